@@ -1,0 +1,47 @@
+# The two commands a newcomer needs:
+#   make run   installs what is missing, builds and starts Quorvane
+#   make test  installs what is missing, builds and runs every test
+# Both work from a clean clone on a fresh Debian 12 machine.
+
+JOBS        ?= $(shell nproc)
+RUN_DIR     := build/run
+TEST_DIR    := build/test
+CMAKE_GEN   := -G Ninja
+
+.PHONY: all run test build build-test bench deps clean
+
+all: build
+
+deps:
+	@sh scripts/install-deps.sh
+
+$(RUN_DIR)/build.ninja: | deps
+	cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF
+
+build: deps $(RUN_DIR)/build.ninja
+	cmake --build $(RUN_DIR) -j $(JOBS) --target quorvane
+
+run: build
+	@sh scripts/install-desktop.sh "$(CURDIR)/$(RUN_DIR)/quorvane" || true
+	$(RUN_DIR)/quorvane $(ARGS)
+
+$(TEST_DIR)/build.ninja: | deps
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQV_SANITIZE=ON
+
+build-test: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: build-test
+	cd $(TEST_DIR) && \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j $(JOBS)
+
+bench: deps $(RUN_DIR)/build.ninja
+	cmake --build $(RUN_DIR) -j $(JOBS) --target quorvane_bench
+	$(RUN_DIR)/bench/quorvane_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,19 @@
+#include "app/QuorvaneApp.h"
+
+#include <wx/frame.h>
+
+bool QuorvaneApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+    SetAppName("Quorvane");
+    SetVendorName("Tamberlin Inc");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Quorvane", wxDefaultPosition, wxSize(1024, 720));
+    frame->Show();
+    return true;
+}
+
+int QuorvaneApp::OnExit()
+{
+    return wxApp::OnExit();
+}

@@ -1,0 +1,19 @@
+// Precompiled header of the program library: the heavy third-party
+// headers that most translation units pull in.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <boost/format.hpp>
+
+#include <wx/wx.h>
