@@ -12,5 +12,5 @@ std::string getResString(int id);
 std::string loadFilterString(int firstId, int count);
 // Item index (from 0) of the list that starts at firstId.
 std::string getStringListItem(int firstId, int index, char separator);
-// Replaces list with count items loaded from consecutive ids.
-void loadStringList(int firstId, int count, std::vector<std::string>& list, char separator);
+// applicationManager::loadStringList (app/applicationManager.h) loads a list
+// of texts from consecutive ids.

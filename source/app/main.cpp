@@ -1,5 +1,5 @@
 // Program entry: the application object is defined by the application
 // module; this file only hands control to wxWidgets.
-#include "app/QuorvaneApp.h"
+#include "app/applicationManager.h"
 
-wxIMPLEMENT_APP(QuorvaneApp);
+wxIMPLEMENT_APP(applicationManager);

@@ -1,8 +1,8 @@
-#include "app/QuorvaneApp.h"
+#include "app/applicationManager.h"
 
 #include <wx/frame.h>
 
-bool QuorvaneApp::OnInit()
+bool applicationManager::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
@@ -13,7 +13,7 @@ bool QuorvaneApp::OnInit()
     return true;
 }
 
-int QuorvaneApp::OnExit()
+int applicationManager::OnExit()
 {
     return wxApp::OnExit();
 }
