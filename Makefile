@@ -22,7 +22,6 @@ build: deps $(RUN_DIR)/build.ninja
 	cmake --build $(RUN_DIR) -j $(JOBS) --target quorvane
 
 run: build
-	@sh scripts/install-desktop.sh "$(CURDIR)/$(RUN_DIR)/quorvane" || true
 	$(RUN_DIR)/quorvane $(ARGS)
 
 $(TEST_DIR)/build.ninja: | deps

@@ -80,6 +80,15 @@ struct BadPointerCheck
             ::throwArtException(__FILE__, __LINE__, #pointer);                        \
     } while (0)
 
+// Throws ArtException 272000005 when the pointer is bad (null).
+#define QV_CHECK_GOOD_POINTER(pointer)                                               \
+    do {                                                                             \
+        const void* qvPtr_ = static_cast<const void*>(pointer);                      \
+        ::BadPointerCheck qvCheck_(&qvPtr_, #pointer, __FILE__, __LINE__);           \
+        if (qvCheck_.isBad)                                                          \
+            ::throwBadPointerException(__FILE__, __LINE__, #pointer);                \
+    } while (0)
+
 class ScopedValueRestore
 {
 public:

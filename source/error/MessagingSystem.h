@@ -3,8 +3,10 @@
 // message code through this one object.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -120,10 +122,15 @@ public:
     int64_t mTime = 0;
 };
 
+class RememberedAnswers;
+
 class MessagingSystem
 {
 public:
     static MessagingSystem& instance();
+    // The exit-time destruction (also for tests); a later use makes a new
+    // instance.
+    static void destroyInstance();
 
     bool reportAssertion(const char* file, int32_t line, int32_t code, const std::string& condition);
     void assertCode(const char* file, int32_t line, int32_t code);
@@ -159,10 +166,22 @@ public:
     }
 
     void flushQueued();
+    // Drops the queued records without showing them.
+    void discardQueued() { mQueue.clear(); }
     int32_t currentMode() const;
+    size_t modeCount() const { return mModes.size(); }
     bool isShowing() const { return mShowing; }
     void resetRememberedAnswers();
     MessageAnswer show(MessageRecord& record);
+
+    // True when any registered suppressor accepts the code.
+    static bool isSuppressed(int32_t code);
+    // The remembered-answer store of the kind's remember mode (1 session,
+    // 2 file, anything else the store that keeps nothing), made on first use.
+    RememberedAnswers& storeFor(const MessageKind& kind);
+    // Saves and drops the stores; they are made (and the file read) again on
+    // next use.
+    void reloadRememberedAnswers();
 
     // Mode stack, used by ScopedMessageMode.
     void pushMode(int32_t mode);
@@ -184,6 +203,12 @@ public:
     // The location of the record being handled, null otherwise.
     static const Segment2D* currentMessageLocation();
 
+    // Draws (and, called again, takes away) the highlight of a message's
+    // location in the open plan views of the active window. The views install
+    // it; with none installed no view is open and nothing is drawn.
+    using LocationHighlighter = std::function<void(const Segment2D& location)>;
+    static LocationHighlighter setLocationHighlighter(LocationHighlighter highlighter);
+
     ~MessagingSystem();
 
 private:
@@ -191,12 +216,16 @@ private:
     MessageAnswer showDialog(MessageRecord& record);
     MessageAnswer showNativeBox(MessageRecord& record);
     bool isRepeat(const MessageRecord& record) const;
+    std::optional<MessageAnswer> rememberedAnswer(const MessageRecord& record);
+    MessageAnswer dispatch(MessageRecord& record);
 
     std::deque<int32_t> mModes;
     std::vector<MessageRecord> mHistory;
     std::list<MessageRecord> mQueue;
     bool mFlushing = false;
     bool mShowing = false;
+    int32_t mShowDepth = 0;
+    std::array<std::unique_ptr<RememberedAnswers>, 3> mStores;
 };
 
 class ScopedMessageMode
