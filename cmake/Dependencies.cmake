@@ -20,3 +20,4 @@ target_link_libraries(qv_deps INTERFACE
     CURL::libcurl
     XercesC::XercesC
     Threads::Threads)
+include(${CMAKE_SOURCE_DIR}/cmake/OpenCascade.cmake)

@@ -1,0 +1,70 @@
+// An axis-aligned 3D box: a minimum and a maximum per axis, a mode and two
+// option flags that are passed on to the extent operations of the objects.
+//
+// An empty range has minimum +DBL_MAX and maximum -DBL_MAX, so that the
+// first point added sets both.
+#pragma once
+
+#include <cfloat>
+#include <cstdint>
+
+#include "geometry/Location.h"
+#include "geometry/Location3.h"
+
+class BoundingBox3D
+{
+public:
+    // Modes: 0 and 1 are plan extents (x and y count), 2 a 3D extent.
+    enum : int32_t
+    {
+        planMode = 0,
+        planTransformMode = 1,
+        spatialMode = 2,
+    };
+
+    // Empty, mode 0, first option set, second option clear.
+    BoundingBox3D() = default;
+
+    // All three ranges empty; the mode and options stored.
+    void setEmpty(int32_t modeValue = planMode, bool firstOption = true, bool secondOption = false);
+    // In mode 2 no bound may hold its empty value; in the other modes only
+    // the x and y bounds are looked at.
+    bool isValid() const;
+    // Same mode and all six bounds equal (the options are not compared).
+    bool equals(const BoundingBox3D& other) const;
+    // Touching boxes overlap.
+    bool overlaps2D(const BoundingBox3D& other) const;
+    bool overlaps(const BoundingBox3D& other) const;
+    // Every minimum - d, every maximum + d.
+    void inflate(double d);
+    void translate(const Location3& v);
+
+    bool getFlag2() const { return flag2; }
+    bool getFlag3() const { return flag3; }
+    void setFlag3(bool value) { flag3 = value; }
+
+    // Extends the x and y ranges (z untouched).
+    void addPoint2D(double x, double y);
+    void addPoint2D(const Location& point) { addPoint2D(point.x, point.y); }
+    // Extends all three ranges.
+    void addPoint(const Location3& point);
+    // The union of the six bounds (mode and options unchanged).
+    void addBox(const BoundingBox3D& other);
+
+    // (x min, y min, z min), (x max, y min, z min), (x min, y max, z min),
+    // (x max, y max, z min), then the same four with z max.
+    void getCorners(Location3 corners[8]) const;
+
+    Location3 minimum() const { return {minX, minY, minZ}; }
+    Location3 maximum() const { return {maxX, maxY, maxZ}; }
+
+    double minX = DBL_MAX;
+    double maxX = -DBL_MAX;
+    double minY = DBL_MAX;
+    double maxY = -DBL_MAX;
+    double minZ = DBL_MAX;
+    double maxZ = -DBL_MAX;
+    int32_t mode = planMode;
+    bool flag2 = true;
+    bool flag3 = false;
+};
