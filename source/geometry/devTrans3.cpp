@@ -17,6 +17,7 @@
 namespace {
 
 constexpr double machineEpsilon = DBL_EPSILON; // 2^-52
+constexpr int32_t codeBadTransform = 272011607;
 
 // The process-wide change counter behind devTrans3::getRevision.
 uint64_t gRevisionCounter = 0;
@@ -773,6 +774,8 @@ baseIOStream& devTrans3::read(baseIOStream& stream)
     projectionStamp = 0;
     if (version < 1262) {
         readLegacy(stream);
+        if (!hasFiniteCamera())
+            resetDamaged();
         update();
         return stream;
     }
@@ -800,8 +803,36 @@ baseIOStream& devTrans3::read(baseIOStream& stream)
         update();
         rebuildWindowFromProjection();
     }
+    if (!hasFiniteCamera())
+        resetDamaged();
     update();
     return stream;
+}
+
+bool devTrans3::hasFiniteCamera() const
+{
+    const double values[] = {rotation,         tilt,           nearDist,         farDist,
+                             orthoSize,        fieldOfView,    viewEdge.delta.x, viewEdge.delta.y,
+                             viewEdge.delta.z, viewEdge.start.x, viewEdge.start.y, viewEdge.start.z};
+    for (double value : values)
+        if (!std::isfinite(value))
+            return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (!std::isfinite(window.m[i][j]))
+                return false;
+    return true;
+}
+
+void devTrans3::resetDamaged()
+{
+    // A damaged record: the view falls back to the default camera on the
+    // device that was read.
+    window.setIdentity();
+    orthoSize = 1.0;
+    fieldOfView = std::numbers::pi / 4.0;
+    reset();
+    MessagingSystem::instance().reportCode(__FILE__, __LINE__, errorKind, codeBadTransform);
 }
 
 void devTrans3::rebuildWindowFromProjection()

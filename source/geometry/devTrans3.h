@@ -102,6 +102,10 @@ public:
 
     int16_t which() const override;
     genTrans* copy() const override;
+    // The current form, the form of versions 1262 to 1494 (whose window is
+    // recovered from the stored projection) and the older record form. A
+    // record with values that are not finite is reported (message
+    // 272011607) and gives the default camera.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
 
@@ -206,6 +210,8 @@ private:
     void readLegacy(baseIOStream& stream);
     void setFromMatrix(const transform3& matrix, const Location3& scales, const Edge3D& edge);
     void rebuildWindowFromProjection();
+    bool hasFiniteCamera() const;
+    void resetDamaged();
 
     int16_t perspective = 0;
     int16_t viewFlag = 0;

@@ -7,6 +7,12 @@
 #include "geometry/devTrans.h"
 #include "objectmodel/baseIOStream.h"
 
+namespace {
+
+constexpr int32_t codeBadTransform = 272011607;
+
+} // namespace
+
 genTrans::genTrans() = default;
 
 genTrans::genTrans(double xd, double yd) : xDev(xd), yDev(yd), deviceRect(0.0, 0.0, xd, yd)
@@ -76,6 +82,18 @@ void genTrans::readBase(baseIOStream& stream, int16_t* legacyFlags)
         deviceRect = DoubleRect(rect[0], rect[1], rect[2], rect[3]);
     }
     stream.read8(yDirection);
+    const double values[] = {xDev, yDev, deviceRect.left, deviceRect.top, deviceRect.right, deviceRect.bottom,
+                             yDirection};
+    bool damaged = false;
+    for (double value : values)
+        damaged = damaged || !std::isfinite(value);
+    if (damaged) {
+        xDev = 1.0;
+        yDev = 1.0;
+        deviceRect = DoubleRect(0.0, 0.0, 1.0, 1.0);
+        yDirection = -1.0;
+        MessagingSystem::instance().reportCode(__FILE__, __LINE__, errorKind, codeBadTransform);
+    }
     if (version < 1262) {
         int16_t value = 0;
         stream.read2(value);

@@ -84,7 +84,9 @@ protected:
     genTrans& operator=(const genTrans& other) = default;
 
     // Reads the base's fields. Files before version 1262 store a 16-bit
-    // value after them, returned through legacyFlags (when given).
+    // value after them, returned through legacyFlags (when given). Values
+    // that are not finite are reported (message 272011607) and replaced by
+    // those of a 1 x 1 device.
     void readBase(baseIOStream& stream, int16_t* legacyFlags);
 
     double xDev = 1.0;

@@ -28,7 +28,10 @@ bool hasDisplay()
 
 bool canShowWindows()
 {
-    return wxTheApp != nullptr && wxTheApp->IsGUI() && hasDisplay() && wxIsMainThread();
+    // Asked through the console base: the application object may be a
+    // console one, which is no wxApp.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    return app != nullptr && app->IsGUI() && hasDisplay() && wxIsMainThread();
 }
 
 wxString fromStored(const std::string& text)

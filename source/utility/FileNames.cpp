@@ -53,13 +53,12 @@ wxString toWxPath(std::string_view path)
     return wxString(path.data(), *wxConvFileName, path.size());
 }
 
+// The GUI library drops its file-system handlers when it shuts down, so the
+// archive handler is looked for each time rather than added once.
 void ensureArchiveHandler()
 {
-    static bool added = false;
-    if (!added) {
+    if (!wxFileSystem::HasHandlerForPath("a.zip#zip:b"))
         wxFileSystem::AddHandler(new wxArchiveFSHandler);
-        added = true;
-    }
 }
 
 // The location text of a local file for the GUI library's file system.

@@ -10,6 +10,7 @@
 #include "app/PrefMgr.h"
 #include "app/PrefTestSupport.h"
 #include "error/NotBuilt.h"
+#include "objectmodel/baseIOStream.h"
 #include "platform/ShellFolders.h"
 
 using qvtest::le32;
@@ -320,10 +321,12 @@ TEST_F(PrefMgrTest, KindsOfTheTableMatchTheDefaultGroups)
 {
     for (int i = 0; i < PrefMgr::kCount; ++i) {
         const Kind kind = PrefMgr::kindOf(i);
-        if (kind == Kind::boolean)
+        if (kind == Kind::boolean) {
             EXPECT_TRUE(kBoolTrue.count(i) || kBoolFalse.count(i) || i == 6 || i == 213) << i;
-        if (kind == Kind::integer)
+        }
+        if (kind == Kind::integer) {
             EXPECT_TRUE(kIntZero.count(i) || kIntOne.count(i) || kIntOther.count(i) || i == 95) << i;
+        }
     }
     EXPECT_EQ(PrefMgr::kindOf(80), Kind::notStored);
     EXPECT_EQ(PrefMgr::kindOf(167), Kind::notStored);
@@ -504,10 +507,11 @@ TEST_F(PrefMgrTest, EveryKindSurvivesASaveAndTheNextProcessReadsIt)
     for (int i = 0; i < PrefMgr::kCount; ++i) {
         if (reset.count(i))
             continue;
-        if (PrefMgr::kindOf(i) == Kind::boolean)
+        if (PrefMgr::kindOf(i) == Kind::boolean) {
             EXPECT_EQ(next->flag(i), first->flag(i)) << i;
-        else if (PrefMgr::kindOf(i) == Kind::integer)
+        } else if (PrefMgr::kindOf(i) == Kind::integer) {
             EXPECT_EQ(next->integer(i), 1000 + i) << i;
+        }
     }
     EXPECT_EQ(next->integer(0), 1);
     EXPECT_EQ(next->integer(132), 0x1234 | 0x8000);

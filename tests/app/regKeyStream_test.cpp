@@ -86,8 +86,9 @@ TEST_F(RegKeyStreamTest, ValuesThatCannotBeReadAreNotFound)
             put(*c.stored);
         regKeyStream in(mKey.get(), "Value", regKeyStream::in);
         EXPECT_EQ(in.found(), c.found) << c.what;
-        if (c.found || c.version > 1537)
+        if (c.found || c.version > 1537) {
             EXPECT_EQ(in.getVersion(), c.version) << c.what;
+        }
     }
 }
 

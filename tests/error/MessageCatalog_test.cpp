@@ -77,29 +77,20 @@ TEST(MessageCatalog, LookupUsesTheDataFolderAndTheFallbackText)
 
 TEST(MessageCatalog, MissingCatalogueGivesTheFallbackForEveryCode)
 {
-    const std::string previous = getInstallFolder();
-    setInstallFolder(qvtest::freshFolder("catalogue-no-file").string());
-    resetMessageCatalog();
+    qvtest::InstallFolderScope scope(qvtest::freshFolder("catalogue-no-file").string());
     EXPECT_EQ(getMessageText(272000004), kFallback);
     EXPECT_EQ(getMessageText(-1), kFallback);
-    setInstallFolder(previous);
-    resetMessageCatalog();
 }
 
 TEST(MessageCatalog, AnEarlyLookupIsRetriedOnceTheInstallFolderIsKnown)
 {
-    const std::string previous = getInstallFolder();
-    setInstallFolder("");
-    resetMessageCatalog();
+    qvtest::InstallFolderScope scope("");
     EXPECT_EQ(messageCatalogPath(), "");
     EXPECT_TRUE(readMessageCatalog().empty());
     EXPECT_EQ(getMessageText(272000004), kFallback);
-    {
-        qvtest::CatalogueScope scope("catalogue-late", "-272000004\nFound late.\n");
-        EXPECT_EQ(getMessageText(272000004), "Found late.");
-    }
-    setInstallFolder(previous);
-    resetMessageCatalog();
+    // The folder becomes known without anyone resetting the catalogue.
+    setInstallFolder(qvtest::folderWithCatalogue("catalogue-late", "-272000004\nFound late.\n"));
+    EXPECT_EQ(getMessageText(272000004), "Found late.");
 }
 
 TEST(MessageCatalog, ReadOnceForTheProcess)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/AppFolders.h"
+#include "app/ResourceStrings.h"
 #include "error/MessageCatalog.h"
 #include "error/MessageDialog.h"
 #include "error/MessageLog.h"
@@ -80,29 +81,51 @@ inline bool matchesWithStamps(const std::string& text, const std::string& patter
     return at == text.size();
 }
 
-// Points the installation folder at a fresh folder whose data/ERROR.INT
-// holds the given text, for the life of the object.
-class CatalogueScope
+// Points the installation folder elsewhere for the life of the object and
+// makes the catalogue be read again. The string table is loaded first from
+// the real folder, so that it is never cached from the borrowed one.
+class InstallFolderScope
 {
 public:
-    explicit CatalogueScope(const std::string& name, const std::string& catalogue) : mPrevious(getInstallFolder())
+    explicit InstallFolderScope(const std::string& folder) : mPrevious(getInstallFolder())
     {
-        std::filesystem::path folder = freshFolder(name);
-        std::filesystem::create_directories(folder / "data");
-        writeWholeFile(folder / "data" / "ERROR.INT", catalogue);
-        setInstallFolder(folder.string());
+        try {
+            findResString(8988);
+        }
+        catch (const std::exception&) {
+        }
+        setInstallFolder(folder);
         resetMessageCatalog();
     }
-    ~CatalogueScope()
+    ~InstallFolderScope()
     {
         setInstallFolder(mPrevious);
         resetMessageCatalog();
     }
-    CatalogueScope(const CatalogueScope&) = delete;
-    CatalogueScope& operator=(const CatalogueScope&) = delete;
+    InstallFolderScope(const InstallFolderScope&) = delete;
+    InstallFolderScope& operator=(const InstallFolderScope&) = delete;
 
 private:
     std::string mPrevious;
+};
+
+// A fresh installation folder whose data/ERROR.INT holds the given text.
+inline std::string folderWithCatalogue(const std::string& name, const std::string& catalogue)
+{
+    std::filesystem::path folder = freshFolder(name);
+    std::filesystem::create_directories(folder / "data");
+    writeWholeFile(folder / "data" / "ERROR.INT", catalogue);
+    return folder.string();
+}
+
+// The installation folder with the given catalogue, for the life of the object.
+class CatalogueScope : public InstallFolderScope
+{
+public:
+    CatalogueScope(const std::string& name, const std::string& catalogue)
+        : InstallFolderScope(folderWithCatalogue(name, catalogue))
+    {
+    }
 };
 
 struct BoxCall

@@ -3,6 +3,9 @@
 #include <stdexcept>
 
 #include "app/PrefMgr.h"
+#include "app/ResourceStrings.h"
+#include "app/StringTable.h"
+#include "error/MessagingText.h"
 #include "error/Checks.h"
 #include "error/MessageLog.h"
 #include "error/NotBuilt.h"
@@ -735,4 +738,56 @@ TEST_F(MessagingTest, ShowLogsTheEntryAndAnEmptyStampedLine)
     const size_t lineStart = log.rfind('\n', at);
     const std::string tail = log.substr(lineStart == std::string::npos ? 0 : lineStart + 1);
     EXPECT_TRUE(qvtest::matchesWithStamps(tail, "@\t" + head + "\"Entry check\"\n@\nBuild: 9.6.1.1\n@\t\n")) << tail;
+}
+
+// ---------------------------------------------------------------------------
+// Texts of the messaging system itself and re-entrancy
+
+TEST_F(MessagingTest, OwnTextsComeFromTheStringTableWithBuiltInFallbacks)
+{
+    auto table = std::make_shared<StringTable>();
+    table->set(8988, "Okay");
+    auto previous = StringTable::replaceProgramTable(table);
+    EXPECT_EQ(answerLabel(answerOK), "Okay");
+    EXPECT_EQ(answerFromLabel("Okay"), answerOK);
+    EXPECT_EQ(answerLabel(answerCancel), "Cancel") << "missing in the table: the built-in label";
+    EXPECT_EQ(error::implementation::programText(123456789), "");
+
+    // The table lacks "Build: ": the log text still has it, and an assertion
+    // raised by the string table while a message is handled does not loop.
+    {
+        ScopedMessageMode mode(modeLogOnly);
+        const size_t before = messaging().history().size();
+        MessageRecord record(file(), 230, warningKind, -1, "texts", okButtons, "");
+        EXPECT_NE(record.logText().find("\nBuild: 9.6.1.1\n"), std::string::npos);
+        EXPECT_EQ(getResString(8995), "");
+        EXPECT_EQ(messaging().history().size(), before + 1) << "the missing text is reported once";
+    }
+    StringTable::replaceProgramTable(previous);
+}
+
+TEST_F(MessagingTest, EndlessReportsFromInsideAReportAreCut)
+{
+    ScopedMessageMode mode(modeDialog);
+    onDialog = [&](const MessageRecord&) { messaging().ask(file(), 240, questionKind, -1, yesNoButtons, "again"); };
+    EXPECT_EQ(messaging().ask(file(), 240, questionKind, -1, yesNoButtons, "again"), answerOK);
+    EXPECT_EQ(dialogCalls.size(), 8u);
+    EXPECT_FALSE(messaging().isShowing());
+}
+
+TEST_F(MessagingTest, AnInstanceUsedAfterItsExitTimeDestructionIsMadeAgain)
+{
+    if (messaging().modeCount() != 0)
+        GTEST_SKIP() << "another part of the program holds a mode";
+    messaging().storeFor(informationKind).add(
+        MessageRecord(file(), 250, informationKind, 272099070, "t", okButtons, ""), answerOK);
+    MessagingSystem* first = &MessagingSystem::instance();
+    MessagingSystem::destroyInstance();
+    EXPECT_EQ(qvtest::readWholeFile(mAnswersFolder / "Dialogs Suppressed.int"), "272099070 OK\n");
+    MessagingSystem& second = MessagingSystem::instance();
+    EXPECT_EQ(second.currentMode(), modeNativeBox);
+    EXPECT_TRUE(second.history().empty() || &second != first);
+    ScopedMessageMode mode(modeNativeBox);
+    EXPECT_EQ(second.askCode(file(), 251, informationKind, 272099070, okButtons), answerOK);
+    EXPECT_TRUE(boxCalls.empty());
 }

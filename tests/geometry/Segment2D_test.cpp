@@ -275,19 +275,19 @@ TEST(Segment2DTest, IntersectLines)
     };
     const double c = 0.005; // the cross product of the nearly parallel pair below
     const Case cases[] = {
-        {xAxis10, {{5, -5}, {5, 5}}, 1e-6, 5, 0, 0},
-        {xAxis10, {{0, 3}, {10, 3}}, 1e-6, -100, -100, 1},
-        {xAxis10, {{0, 3}, {-10, 3}}, 1e-6, -100, -100, 1},
+        {xAxis10, Segment2D(Location(5, -5), Location(5, 5)), 1e-6, 5, 0, 0},
+        {xAxis10, Segment2D(Location(0, 3), Location(10, 3)), 1e-6, -100, -100, 1},
+        {xAxis10, Segment2D(Location(0, 3), Location(-10, 3)), 1e-6, -100, -100, 1},
         // The crossing lies on this segment's infinite line, beyond its ends.
-        {xAxis10, {{20, 1}, {21, -1}}, 1e-6, 20.5, 0, 0},
+        {xAxis10, Segment2D(Location(20, 1), Location(21, -1)), 1e-6, 20.5, 0, 0},
         // Nearly parallel: below the tolerance but not below min(tolerance,
         // 0.0001): parallel is set and the point is still computed.
-        {xAxis10, {{0, 1}, Direction2D(std::sqrt(1 - c * c), -c, 10)}, 0.01, 1 / c * std::sqrt(1 - c * c), 0, 1},
+        {xAxis10, Segment2D(Location(0, 1), Direction2D(std::sqrt(1 - c * c), -c, 10)), 0.01, 1 / c * std::sqrt(1 - c * c), 0, 1},
         // Nearly parallel with a cross product below 0.0001: the sentinel.
-        {xAxis10, {{0, 1}, Direction2D(1.0, -0.00005)}, 0.01, -100, -100, 1},
+        {xAxis10, Segment2D(Location(0, 1), Direction2D(1.0, -0.00005)), 0.01, -100, -100, 1},
         // A short segment with a sound direction is accepted.
-        {{{2, 2}, Direction2D(0, 1, 0)}, xAxis10, 1e-6, 2, 0, 0},
-        {xAxis10, {{2, 2}, Direction2D(0, 1, 0)}, 1e-6, 2, 0, 0},
+        {Segment2D(Location(2, 2), Direction2D(0, 1, 0)), xAxis10, 1e-6, 2, 0, 0},
+        {xAxis10, Segment2D(Location(2, 2), Direction2D(0, 1, 0)), 1e-6, 2, 0, 0},
     };
     for (const Case& k : cases) {
         int16_t parallel = -1;
@@ -339,12 +339,12 @@ TEST(Segment2DTest, OverlapAndOverlapLength)
         double x0, x1, length;
     };
     const Case cases[] = {
-        {{{2, 1}, {5, 1}}, false, 2, 5, 3},
-        {{{5, 1}, {2, 1}}, false, 2, 5, 3},    // the other's direction does not matter
-        {{{-3, 1}, {12, 1}}, false, 0, 10, 10}, // covers all
-        {{{12, 1}, {15, 1}}, true, 12, 10, -2}, // the gap, running backwards
-        {{{-5, 1}, {-1, -1}}, true, 0, -1, -1},
-        {{{10, 4}, {14, 4}}, false, 10, 10, 0}, // touching
+        {Segment2D(Location(2, 1), Location(5, 1)), false, 2, 5, 3},
+        {Segment2D(Location(5, 1), Location(2, 1)), false, 2, 5, 3},    // the other's direction does not matter
+        {Segment2D(Location(-3, 1), Location(12, 1)), false, 0, 10, 10}, // covers all
+        {Segment2D(Location(12, 1), Location(15, 1)), true, 12, 10, -2}, // the gap, running backwards
+        {Segment2D(Location(-5, 1), Location(-1, -1)), true, 0, -1, -1},
+        {Segment2D(Location(10, 4), Location(14, 4)), false, 10, 10, 0}, // touching
     };
     for (const Case& c : cases) {
         bool disjoint = !c.disjoint;
@@ -377,12 +377,12 @@ TEST(Segment2DTest, ExtendToCover)
         double x0, x1;
     };
     const Case cases[] = {
-        {{{-3, 1}, {12, 1}}, true, -3, 12},
-        {{{12, 1}, {-3, 1}}, true, -3, 12},
-        {{{2, 1}, {8, 1}}, false, 0, 10},      // already covered: unchanged
-        {{{5, 1}, {15, 1}}, true, 0, 15},      // only the end moves
-        {{{-0.00005, 1}, {5, 1}}, false, -0.00005, 10}, // moved, but not by more than 0.0001
-        {{{1, 1}, {10.00005, 1}}, false, 0, 10.00005},
+        {Segment2D(Location(-3, 1), Location(12, 1)), true, -3, 12},
+        {Segment2D(Location(12, 1), Location(-3, 1)), true, -3, 12},
+        {Segment2D(Location(2, 1), Location(8, 1)), false, 0, 10},      // already covered: unchanged
+        {Segment2D(Location(5, 1), Location(15, 1)), true, 0, 15},      // only the end moves
+        {Segment2D(Location(-0.00005, 1), Location(5, 1)), false, -0.00005, 10}, // moved, but not by more than 0.0001
+        {Segment2D(Location(1, 1), Location(10.00005, 1)), false, 0, 10.00005},
     };
     for (const Case& c : cases) {
         Segment2D s = xAxis10;

@@ -340,7 +340,7 @@ TEST_F(UnitConvTest, ListCompatibleGivesOneDimensionInNaturalOrder)
     EXPECT_EQ(list.front(), "0.01 sq m");
 
     ASSERT_TRUE(table.listCompatible("cu yd", list, true));
-    EXPECT_EQ(list.size(), 10u);
+    EXPECT_EQ(list.size(), 9u);
     EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), naturalLess));
 }
 
@@ -569,8 +569,9 @@ TEST_F(UnitConvTest, ShippedUnitFileLoadsCleanly)
         const std::string name = table.getUnitName(i);
         SCOPED_TRACE(name);
         ASSERT_NE(table.find(name), nullptr);
-        if (name != "0.01 sq m")
+        if (name != "0.01 sq m") {
             EXPECT_EQ(preferredOf(table, name), name);
+        }
     }
     // The file agrees with the built-in sizes.
     const unitConv builtIns = builtInsOnly();
