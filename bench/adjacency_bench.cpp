@@ -80,12 +80,18 @@ public:
     size_t pairs = 0;
 };
 
-size_t engineSearch(const PointSet& set)
+std::vector<AdjacentVertex> recordsOf(const PointSet& set)
+{
+    std::vector<AdjacentVertex> records(set.points.size());
+    for (size_t k = 0; k < set.points.size(); ++k)
+        records[k].set(set.points[k], static_cast<int32_t>(k), 0, nullptr, -1);
+    return records;
+}
+
+size_t engineSearchWithFill(const PointSet& set)
 {
     CountingEngine engine;
-    engine.records.resize(set.points.size());
-    for (size_t k = 0; k < set.points.size(); ++k)
-        engine.records[k].set(set.points[k], static_cast<int32_t>(k), 0, nullptr, -1);
+    engine.records = recordsOf(set);
     engine.tolerance = set.tolerance;
     engine.process();
     return engine.pairs;
@@ -160,30 +166,52 @@ void setLabel(benchmark::State& state, int64_t which)
     state.SetLabel(which == 0 ? "endpoints, tolerance 1e-6" : "uniform, tolerance 2");
 }
 
-void BM_AdjacencyEngine(benchmark::State& state)
+// The search alone: the records are filled in before the clock runs (into
+// the engine's own vector, whose memory is reused from one round to the
+// next).
+void runEngine(benchmark::State& state)
 {
     const PointSet& set = pointSet(state.range(0));
+    const std::vector<AdjacentVertex> source = recordsOf(set);
+    CountingEngine engine;
+    engine.tolerance = set.tolerance;
     size_t pairs = 0;
     for (auto _ : state) {
-        pairs = engineSearch(set);
+        state.PauseTiming();
+        engine.records = source;
+        engine.pairs = 0;
+        state.ResumeTiming();
+        engine.process();
+        pairs = engine.pairs;
         benchmark::DoNotOptimize(pairs);
     }
     state.counters["pairs"] = static_cast<double>(pairs);
-    state.counters["threads"] = omp_get_max_threads();
     setLabel(state, state.range(0));
+}
+
+void BM_AdjacencyEngine(benchmark::State& state)
+{
+    runEngine(state);
+    state.counters["threads"] = omp_get_max_threads();
 }
 
 void BM_AdjacencyEngineOneThread(benchmark::State& state)
 {
-    const PointSet& set = pointSet(state.range(0));
     const int previous = omp_get_max_threads();
     omp_set_num_threads(1);
+    runEngine(state);
+    omp_set_num_threads(previous);
+}
+
+// The whole use: records made from the points, then the search.
+void BM_AdjacencyEngineWithFill(benchmark::State& state)
+{
+    const PointSet& set = pointSet(state.range(0));
     size_t pairs = 0;
     for (auto _ : state) {
-        pairs = engineSearch(set);
+        pairs = engineSearchWithFill(set);
         benchmark::DoNotOptimize(pairs);
     }
-    omp_set_num_threads(previous);
     state.counters["pairs"] = static_cast<double>(pairs);
     setLabel(state, state.range(0));
 }
@@ -200,27 +228,26 @@ void BM_GridHash(benchmark::State& state)
     setLabel(state, state.range(0));
 }
 
-// The sort step alone: whole records by key1, as the records are laid out,
-// against (key, index) pairs and one pass that moves the records.
+// The sort step alone, on records already in memory: whole records by
+// key1 in place, against (key, index) pairs followed by one pass that moves
+// every record to its place.
 std::vector<AdjacentVertex> keyedRecords()
 {
-    const PointSet& set = uniformSet();
-    std::vector<AdjacentVertex> records(set.points.size());
+    std::vector<AdjacentVertex> records = recordsOf(uniformSet());
     std::mt19937_64 random(3);
     std::uniform_real_distribution<double> key(0.0, 1700.0);
-    for (size_t k = 0; k < records.size(); ++k) {
-        records[k].set(set.points[k], static_cast<int32_t>(k), 0, nullptr, -1);
-        records[k].key1 = key(random);
-    }
+    for (AdjacentVertex& record : records)
+        record.key1 = key(random);
     return records;
 }
 
 void BM_SortWholeRecords(benchmark::State& state)
 {
     const std::vector<AdjacentVertex> source = keyedRecords();
+    std::vector<AdjacentVertex> records = source;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<AdjacentVertex> records = source;
+        records = source;
         state.ResumeTiming();
         std::sort(records.begin(), records.end(),
                   [](const AdjacentVertex& a, const AdjacentVertex& b) { return a.key1 < b.key1; });
@@ -230,26 +257,26 @@ void BM_SortWholeRecords(benchmark::State& state)
 
 void BM_SortKeysThenMove(benchmark::State& state)
 {
-    const std::vector<AdjacentVertex> source = keyedRecords();
     struct Key
     {
         double key;
         int64_t index;
     };
+    const std::vector<AdjacentVertex> source = keyedRecords();
+    std::vector<AdjacentVertex> records = source;
+    std::vector<AdjacentVertex> sorted = source;
+    std::vector<Key> order(source.size());
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<AdjacentVertex> records = source;
+        records = source;
         state.ResumeTiming();
-        std::vector<Key> order(records.size());
         for (size_t k = 0; k < records.size(); ++k)
             order[k] = Key{records[k].key1, static_cast<int64_t>(k)};
         std::sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
             return a.key != b.key ? a.key < b.key : a.index < b.index;
         });
-        std::vector<AdjacentVertex> sorted;
-        sorted.reserve(records.size());
-        for (const Key& entry : order)
-            sorted.push_back(records[static_cast<size_t>(entry.index)]);
+        for (size_t k = 0; k < order.size(); ++k)
+            sorted[k] = records[static_cast<size_t>(order[k].index)];
         records.swap(sorted);
         benchmark::DoNotOptimize(records.data());
     }
@@ -258,6 +285,7 @@ void BM_SortKeysThenMove(benchmark::State& state)
 
 BENCHMARK(BM_AdjacencyEngine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdjacencyEngineOneThread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjacencyEngineWithFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridHash)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortWholeRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortKeysThenMove)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,7 @@ xsdcxx
 libocct-foundation-dev
 libocct-modeling-data-dev
 libocct-modeling-algorithms-dev
+libtbb-dev
 lib3ds-dev
 libglew-dev
 libgl-dev

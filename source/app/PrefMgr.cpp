@@ -1099,12 +1099,16 @@ std::string PrefMgr::textDefault(int index) const
 void PrefMgr::load()
 {
     mTraceCounts[0] = mTraceCounts[1] = 0;
+    mMissingFonts.clear();
     openRegistryKey();
     for (int index : kLoadOrder) {
         if (index == kFileMenuCount)
             readRecentFiles();
         else
             loadOne(index);
+        // The fonts load in the order #3, #2, #4.
+        if (index == 4)
+            reportMissingFonts();
     }
     closeRegistryKey();
     mLoaded = true;
@@ -1312,6 +1316,11 @@ void PrefMgr::loadObject(int index)
         }
         if (!read)
             handler->reset(h.object.get(), *this, index);
+        if (handler->missingName) {
+            std::string missing = handler->missingName(h.object.get());
+            if (!missing.empty())
+                mMissingFonts.push_back(std::move(missing));
+        }
         return;
     }
     // No class yet: keep the stored value as it is, to be written back.
@@ -1327,6 +1336,23 @@ void PrefMgr::loadObject(int index)
     else
         bytes.clear();
     h.stored = std::move(bytes);
+}
+
+void PrefMgr::reportMissingFonts()
+{
+    if (mMissingFonts.empty())
+        return;
+    std::string text = getResString(6574);
+    for (const std::string& face : mMissingFonts)
+        text += face + "\n";
+    text += getResString(6575);
+    const std::string caption = getResString(6572);
+    mMissingFonts.clear();
+    if (links().showMessage)
+        links().showMessage(caption, text);
+    else
+        MessagingSystem::instance().post(__FILE__, __LINE__, informationKind, codeNone, std::nullopt, "",
+                                         caption + ": " + text);
 }
 
 // ---- saving ------------------------------------------------------------------------------------

@@ -231,6 +231,10 @@ public:
         std::function<void(void* object, baseIOStream& in)> read;
         // Writes the object's stream form.
         std::function<void(const void* object, baseIOStream& out)> write;
+        // Optional, for fonts: the face name when that face is not installed
+        // on this system, else "". The faces missing after a load are shown
+        // in one message.
+        std::function<std::string(const void* object)> missingName;
     };
     // Registers the class of an object kind (fonts, columns, layout, printer,
     // sheet, designer, polygon, copies, export options). Later loads make and
@@ -276,6 +280,10 @@ public:
         std::function<FrameState()> mainFrameState;
         // Save: the menu manager copies its recent files into the store.
         std::function<void(PrefMgr&)> collectRecentFiles;
+        // The message dialog (caption, text), for the fonts that a load
+        // found missing; unset, the message goes through the messaging
+        // system.
+        std::function<void(const std::string& caption, const std::string& text)> showMessage;
     };
     static Links& links();
 
@@ -306,6 +314,7 @@ private:
     void loadTime(int index);
     void loadObject(int index);
     void loadPlacement();
+    void reportMissingFonts();
     void saveOne(int index);
     void saveStream(int index, const std::function<void(baseIOStream&)>& writer);
     std::string textDefault(int index) const;
@@ -322,6 +331,7 @@ private:
     bool mSaveStored = true;
     int32_t mDefault213 = 0;
     int mTraceCounts[2] = {0, 0};
+    std::vector<std::string> mMissingFonts;
 };
 
 // The path held by a text or folder preference, "" when it holds none

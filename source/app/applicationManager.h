@@ -1,14 +1,20 @@
 // The application object.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
 
+class wxFrame;
+
 class applicationManager : public wxApp
 {
 public:
+    applicationManager();
+    ~applicationManager() override;
+
     bool OnInit() override;
     int OnExit() override;
 

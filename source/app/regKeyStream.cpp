@@ -14,6 +14,10 @@ regKeyStream::regKeyStream(platform::RegistryKey* key, const std::string& valueN
 {
     if (!mKey) {
         QV_DEBUG_TRACE(PrefMgr::kTraceNoKey);
+        // Nothing to read: a reader that does not ask found() meets the end
+        // of the data at once instead of reading the empty buffer.
+        if (mDirection != out)
+            setBuffer(mBytes, 0);
         return;
     }
     if (mDirection == out) {

@@ -51,7 +51,7 @@ public:
     // out stream is an assertion).
     bool found() const;
     // The last write succeeded and none failed before it.
-    bool written() const { return mWritten; }
+    bool written() const { return mWritten && !mWriteFailed; }
 
     // The stream write; a write that does not fit is swallowed: it answers
     // 0, and the stream will store nothing.

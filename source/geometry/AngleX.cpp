@@ -102,6 +102,23 @@ double normaliseRadians(double angle)
     return angle < 0.0 ? angle + kTwoPi : angle;
 }
 
+// The small t > 0 with sin t / t = k, from the series
+// 1 - t^2/6 + t^4/120 - t^6/5040 (exact to rounding for t below 0.1); 0 when
+// k is 1 or more.
+double smallHalfSweep(double k)
+{
+    const double e = 1.0 - k;
+    if (!(e > 0.0))
+        return 0.0;
+    double x = 6.0 * e; // t squared
+    for (int i = 0; i < 8; ++i) {
+        const double p = x / 6.0 - x * x / 120.0 + x * x * x / 5040.0 - e;
+        const double dp = 1.0 / 6.0 - x / 60.0 + x * x / 1680.0;
+        x -= p / dp;
+    }
+    return x > 0.0 ? std::sqrt(x) : 0.0;
+}
+
 bool isZeroDirection(const Direction2D& d)
 {
     return std::fabs(d.x) < 0.0001 && std::fabs(d.y) < 0.0001;
@@ -438,13 +455,16 @@ double arcSweepFromLengths(double arcLength, double chordLength)
         double from = theta;
         double f = from * std::cos(from) - std::sin(from);
         double next = 0.0;
-        bool flat = std::fabs(f) < 0.0001;
-        if (flat) {
+        if (std::fabs(f) < 0.0001) {
+            // Near 0 the derivative vanishes: there sin t / t = k is solved
+            // from its series instead (a chord as long as the arc is a
+            // straight line, sweep 0).
+            if (from < 1.0)
+                return 2.0 * smallHalfSweep(k);
             from = theta + kRetryTurn;
             f = from * std::cos(from) - std::sin(from);
-            flat = std::fabs(f) < 0.0001;
         }
-        if (!flat)
+        if (std::fabs(f) >= 0.0001)
             next = from - (from * std::sin(from) - from * from * k) / f;
         const bool settled = std::fabs(next - theta) < 0.00001;
         theta = next;

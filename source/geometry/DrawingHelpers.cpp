@@ -8,6 +8,7 @@
 
 #include "geometry/ArtUtil.h"
 #include "geometry/transform.h"
+#include "geometry/unitConv.h"
 
 namespace
 {
@@ -267,4 +268,14 @@ int32_t defaultLengthUnitIndex(bool metric, int32_t displayKind)
     if (metric)
         return displayKind == 2 ? 4 : 1;
     return displayKind == 2 ? 3 : 0;
+}
+
+std::string defaultLengthUnitName(const unitConv& table, bool metric, int32_t displayKind)
+{
+    return table.getUnitName(static_cast<size_t>(defaultLengthUnitIndex(metric, displayKind)));
+}
+
+std::string defaultLengthUnitName(int32_t displayKind)
+{
+    return defaultLengthUnitName(unitConv::instance(), metricUnits != 0, displayKind);
 }

@@ -15,6 +15,7 @@
 #include "geometry/Segment2D.h"
 
 class transform;
+class unitConv;
 class wxDC;
 
 // ---- rectangles ---------------------------------------------------------------
@@ -138,3 +139,9 @@ bool applyAxisRotation(const transform& t, Location3& axis);
 // 4 ("m") for display kind 2, else 1 ("mm"); in imperial mode 3 ("ft") for
 // display kind 2, else 0 ("in").
 int32_t defaultLengthUnitIndex(bool metric, int32_t displayKind);
+// The name of the current length display unit: the built-in unit name of
+// defaultLengthUnitIndex for the current drafting system (metricUnits) and
+// the given length display kind, from the process-wide unit table.
+std::string defaultLengthUnitName(int32_t displayKind);
+// The same from a given unit table and system.
+std::string defaultLengthUnitName(const unitConv& table, bool metric, int32_t displayKind);

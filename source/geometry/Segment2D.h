@@ -91,8 +91,11 @@ public:
     Location foot(const Location& p) const;
     // The y of the infinite line at x; false (y untouched) for a vertical line.
     bool yAtX(double xValue, double& y) const;
-    // Hit test within a distance; distance receives the distance to the
-    // segment when it hits (see the implementation for the exact rule).
+    // Hit test: p lies less than within from the infinite line and its foot
+    // less than within beyond either end. When the foot lies on the segment,
+    // distance receives the distance from the line; beyond an end it
+    // receives the distance to the nearer end point only when that is below
+    // within (the result is true either way). A negative within is reported.
     bool isNear(const Location& p, double within, double& distance) const;
     // classifyNearStart, classifyNearEnd, classifyMiddle or classifyOutside;
     // a tolerance below 0.0001 means the process-wide default distance.

@@ -86,7 +86,7 @@ void Edge3D::applyTransform(const transform3& t)
 void Edge3D::mirrorInPlane(const Edge3D& plane)
 {
     delta.mirrorVector(plane.delta);
-    start.mirrorInPlane(plane.start, plane.delta);
+    start.mirrorInPlane(plane);
 }
 
 Location3 Edge3D::pointAt(double distance, int16_t fromEnd) const
@@ -256,10 +256,12 @@ transform3 Edge3D::toXYTransform(const Location3& direction) const
 {
     const Location3 a = unitOf(delta);
     const Location3 b = unitOf(direction);
-    // Rounding can take the cosine of nearly equal directions just past 1.
-    const double cosine = std::clamp(b.dot(a), -1.0, 1.0);
-    const double angle = std::acos(cosine);
-    const Location3 axis = unitOf(a.cross(b));
+    // The angle between the two directions, taken from both its sine and
+    // its cosine: acos alone loses half the digits for nearly equal
+    // directions (and fails when rounding takes the cosine past 1).
+    const Location3 normalCross = a.cross(b);
+    const double angle = std::atan2(normalCross.length(), b.dot(a));
+    const Location3 axis = unitOf(normalCross);
     const transform3 rotation = transform3::makeAxisRotation(axis, angle);
     const Location3 p = rotation.transformPoint(start);
     const transform3 lift = transform3::makeTranslation(Location3(0.0, 0.0, -p.z));
@@ -544,8 +546,8 @@ void LineSegment3D::scaleAbout(const Location3& centre, const Location3& factors
 
 void LineSegment3D::mirrorInPlane(const Edge3D& plane)
 {
-    first.mirrorInPlane(plane.start, plane.delta);
-    second.mirrorInPlane(plane.start, plane.delta);
+    first.mirrorInPlane(plane);
+    second.mirrorInPlane(plane);
 }
 
 void LineSegment3D::swapEnds()

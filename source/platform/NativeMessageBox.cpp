@@ -55,7 +55,9 @@ const char* resultName(int32_t result)
 
 int32_t showOnConsole(const std::string& text, const std::string& caption, int32_t result)
 {
-    std::fprintf(stderr, "%s: %s\n[%s]\n", caption.c_str(), text.c_str(), resultName(result));
+    const std::string utf8Caption = fromStored(caption).utf8_string();
+    const std::string utf8Text = fromStored(text).utf8_string();
+    std::fprintf(stderr, "%s: %s\n[%s]\n", utf8Caption.c_str(), utf8Text.c_str(), resultName(result));
     std::fflush(stderr);
     return result;
 }

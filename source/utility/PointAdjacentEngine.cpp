@@ -65,24 +65,31 @@ Location3 faceVertexAndEdge(const Face& face, int16_t index, Location3& edge)
     return here;
 }
 
-struct SortKey
+// Ascending key1; a key that is not a number goes after every other key, so
+// the order stays a strict weak order whatever the points hold. Records with
+// equal keys are put in a fixed order by their second key, owner and vertex
+// index, so that the result does not depend on how the sort treats ties.
+bool recordLess(const AdjacentVertex& a, const AdjacentVertex& b)
 {
-    double key;
-    int64_t index;
-};
-
-// Ascending keys; a key that is not a number goes after every other key, so
-// the order stays a strict weak order whatever the points hold. Equal keys
-// keep the order they had.
-bool sortKeyLess(const SortKey& a, const SortKey& b)
-{
-    const bool aNaN = std::isnan(a.key);
-    const bool bNaN = std::isnan(b.key);
+    if (a.key1 < b.key1)
+        return true;
+    if (b.key1 < a.key1)
+        return false;
+    const bool aNaN = std::isnan(a.key1);
+    const bool bNaN = std::isnan(b.key1);
     if (aNaN != bNaN)
         return bNaN;
-    if (!aNaN && a.key != b.key)
-        return a.key < b.key;
-    return a.index < b.index;
+    if (a.key2 != b.key2) {
+        const bool a2NaN = std::isnan(a.key2);
+        const bool b2NaN = std::isnan(b.key2);
+        if (a2NaN != b2NaN)
+            return b2NaN;
+        if (!a2NaN)
+            return a.key2 < b.key2;
+    }
+    if (a.owner != b.owner)
+        return a.owner < b.owner;
+    return a.vertexIndex < b.vertexIndex;
 }
 } // namespace
 
@@ -224,17 +231,9 @@ void PointAdjacentEngine::prepare()
         }
     }
 
-    // Sorting small (key, index) pairs and moving every record once is much
-    // cheaper than sorting the records themselves.
-    std::vector<SortKey> order(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i)
-        order[static_cast<size_t>(i)] = SortKey{data[i].key1, i};
-    std::sort(order.begin(), order.end(), sortKeyLess);
-    std::vector<AdjacentVertex> sorted;
-    sorted.reserve(static_cast<size_t>(n));
-    for (const SortKey& entry : order)
-        sorted.push_back(data[entry.index]);
-    records.swap(sorted);
+    // Sorted in place: the records are moved as whole values, with no second
+    // copy of them.
+    std::sort(records.begin(), records.end(), recordLess);
 }
 
 void PointAdjacentEngine::sweep(int32_t start)

@@ -9,6 +9,7 @@
 #include "app/AppFolders.h"
 #include "app/PrefMgr.h"
 #include "app/PrefTestSupport.h"
+#include "app/ResourceStrings.h"
 #include "error/NotBuilt.h"
 #include "objectmodel/baseIOStream.h"
 #include "platform/ShellFolders.h"
@@ -1076,4 +1077,47 @@ TEST_F(PrefMgrTest, ObjectOfANewerProgramOrTooLargeLoadsAsDefault)
     polygon->points.assign(20000, 1);
     ASSERT_TRUE(store->save());
     EXPECT_EQ(stored("Polygon Info for Decks"), (std::vector<uint8_t>{0x01, 0x06, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(PrefMgrTest, FontsThatAreNotInstalledAreListedInOneMessage)
+{
+    // A stand-in font class: its stream form is the face name.
+    PrefMgr::ObjectHandler fonts;
+    fonts.create = [](PrefMgr&, int) { return std::static_pointer_cast<void>(std::make_shared<std::string>("Sans")); };
+    fonts.reset = [](void* object, PrefMgr&, int) { *static_cast<std::string*>(object) = "Sans"; };
+    fonts.read = [](void* object, baseIOStream& in) { in.readString(*static_cast<std::string*>(object)); };
+    fonts.write = [](const void* object, baseIOStream& out) { out.writeString(*static_cast<const std::string*>(object)); };
+    fonts.missingName = [](const void* object) {
+        const auto& face = *static_cast<const std::string*>(object);
+        return face.rfind("Gone", 0) == 0 ? face : std::string();
+    };
+    PrefMgr::registerObjectHandler(Kind::font, fonts);
+    struct Unregister
+    {
+        ~Unregister() { PrefMgr::unregisterObjectHandler(Kind::font); }
+    } unregister;
+
+    auto form = [](const std::string& face) {
+        std::vector<uint8_t> bytes = le32(static_cast<int32_t>(face.size()));
+        bytes.insert(bytes.end(), face.begin(), face.end());
+        bytes.push_back(0);
+        return bytes;
+    };
+    putStream(2, 1537, form("Gone Text"));
+    putStream(3, 1537, form("Gone Dimension"));
+    putStream(4, 1537, form("Sans"));
+    std::vector<std::pair<std::string, std::string>> shown;
+    PrefMgr::links().showMessage = [&](const std::string& caption, const std::string& text) {
+        shown.emplace_back(caption, text);
+    };
+    auto store = loadedStore();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Missing Fonts");
+    EXPECT_EQ(shown[0].second, findResString(6574) + "Gone Dimension\nGone Text\n" + findResString(6575));
+    EXPECT_EQ(*static_cast<std::string*>(store->object(4)), "Sans");
+
+    std::filesystem::remove(mFile);
+    shown.clear();
+    loadedStore();
+    EXPECT_TRUE(shown.empty());
 }

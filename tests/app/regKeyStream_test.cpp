@@ -119,6 +119,8 @@ TEST_F(RegKeyStreamTest, WithoutAKeyNothingHappens)
     {
         regKeyStream in(nullptr, "Value", regKeyStream::in);
         EXPECT_FALSE(in.found());
+        uint8_t byte = 0;
+        EXPECT_THROW(in.read1(byte), baseIOStream::exception);
         regKeyStream out(nullptr, "Value", regKeyStream::out);
         out.write1(uint8_t{1});
     }

@@ -194,11 +194,3 @@ TEST(ScopeGuards, RestoreOnNormalExitAndOnExceptions)
     }
     EXPECT_EQ(gCalls, 1);
 }
-
-TEST_F(MessagingTest, ASuppressorThatIsNoLongerValidThrowsBadPointer)
-{
-    // Suppressors check each registered pointer; a registered suppressor
-    // answers normally.
-    error::implementation::SpecificMessageSuppressor suppressor(272000077);
-    EXPECT_NO_THROW(EXPECT_TRUE(MessagingSystem::isSuppressed(272000077)));
-}

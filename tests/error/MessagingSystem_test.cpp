@@ -781,12 +781,12 @@ TEST_F(MessagingTest, AnInstanceUsedAfterItsExitTimeDestructionIsMadeAgain)
         GTEST_SKIP() << "another part of the program holds a mode";
     messaging().storeFor(informationKind).add(
         MessageRecord(file(), 250, informationKind, 272099070, "t", okButtons, ""), answerOK);
-    MessagingSystem* first = &MessagingSystem::instance();
+    ASSERT_FALSE(messaging().history().empty());
     MessagingSystem::destroyInstance();
     EXPECT_EQ(qvtest::readWholeFile(mAnswersFolder / "Dialogs Suppressed.int"), "272099070 OK\n");
     MessagingSystem& second = MessagingSystem::instance();
     EXPECT_EQ(second.currentMode(), modeNativeBox);
-    EXPECT_TRUE(second.history().empty() || &second != first);
+    EXPECT_TRUE(second.history().empty());
     ScopedMessageMode mode(modeNativeBox);
     EXPECT_EQ(second.askCode(file(), 251, informationKind, 272099070, okButtons), answerOK);
     EXPECT_TRUE(boxCalls.empty());

@@ -113,11 +113,11 @@ TEST(NativeMessageBox, WithoutAWindowTheTextGoesToStderrAndTheDefaultIsTheAnswer
     // The test program has no GUI application object.
     auto previous = platform::setNativeMessageBoxFunction(nullptr);
     ::testing::internal::CaptureStderr();
-    int32_t answer = platform::showNativeMessageBox("Disk full", "Error", platform::MessageBoxIcon::error,
+    int32_t answer = platform::showNativeMessageBox("Disk full \xB0", "Error", platform::MessageBoxIcon::error,
                                                     platform::MessageBoxButtons::okCancel, platform::boxResultCancel);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, platform::boxResultCancel);
-    EXPECT_NE(err.find("Error: Disk full"), std::string::npos);
+    EXPECT_NE(err.find("Error: Disk full \xC2\xB0"), std::string::npos) << "CP-1252 text is shown as UTF-8";
     // A default the box does not have falls back to its first button.
     ::testing::internal::CaptureStderr();
     answer = platform::showNativeMessageBox("Q", "Question", platform::MessageBoxIcon::question,

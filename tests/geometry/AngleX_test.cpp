@@ -190,7 +190,8 @@ TEST_F(AngleXTest, UserAnglesExtendTheSearchesAndTheCount)
     EXPECT_EQ(AngleX::entry(13).tenths, 100);
     EXPECT_EQ(AngleX::entry(14).tenths, 200);
     EXPECT_EQ(AngleX::findAngleCode(unitAt(10.0), 0.0001), 27);
-    EXPECT_EQ(AngleX::findAngleCode(unitAt(110.0), 0.0001), 28);
+    EXPECT_EQ(AngleX::findAngleCode(unitAt(100.0), 0.0001), 28);
+    EXPECT_EQ(AngleX::findAngleCode(unitAt(110.0), 0.0001), 30);
     EXPECT_EQ(AngleX::findAngleCode(unitAt(200.0), 0.0001), -29);
 
     Location to(10, 1.8);
@@ -323,14 +324,16 @@ TEST_F(AngleXTest, ArcSweepFromLengthsByNewton)
         double radius;
         double sweep;
     };
-    const Case cases[] = {{10.0, kPi / 2}, {5.0, kPi / 3}, {3.0, 2.5}, {1.0, kPi}, {2.0, 0.3}};
+    const Case cases[] = {{10.0, kPi / 2}, {5.0, kPi / 3}, {3.0, 2.5}, {1.0, kPi},     {2.0, 0.3},
+                          {100.0, 0.1},  {40.0, 0.05},   {7.0, 0.01}, {1.0, 1.9 * kPi}};
     for (const Case& c : cases) {
         const double arc = c.radius * c.sweep;
         const double chord = 2.0 * c.radius * std::sin(c.sweep / 2.0);
         EXPECT_NEAR(AngleX::arcSweepFromLengths(arc, chord), c.sweep, 1e-5) << c.sweep;
     }
     EXPECT_EQ(AngleX::arcSweepFromLengths(0.00005, 0.00001), 0.0);
-    EXPECT_NEAR(AngleX::arcSweepFromLengths(10.0, 10.0), 0.0, 1e-3);
+    EXPECT_EQ(AngleX::arcSweepFromLengths(10.0, 10.0), 0.0); // a straight line
+    EXPECT_EQ(AngleX::arcSweepFromLengths(10.0, 10.5), 0.0);
     // Impossible lengths end after at most 32 steps.
     const double nonsense = AngleX::arcSweepFromLengths(1.0, 5.0);
     (void)nonsense;

@@ -62,7 +62,8 @@ TEST(Color, ComparisonsAndNoticeableDifference)
         {{0, 0, 0}, {12, 12, 12}, true}, // about 20.8
         {{20, 0, 0}, {0, 0, 0}, false},  // signed differences
         {{255, 255, 255}, {0, 0, 0}, true},
-        {{100, 100, 100}, {111, 111, 105}, true},
+        {{100, 100, 100}, {111, 111, 111}, false}, // about 19.1
+        {{100, 100, 100}, {112, 112, 112}, true},  // about 20.8
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.a.differsNoticeably(c.b), c.noticeable) << int(c.b.red) << "," << int(c.b.green);

@@ -6,6 +6,7 @@
 
 #include "geometry/DrawingHelpers.h"
 #include "geometry/transform.h"
+#include "geometry/unitConv.h"
 
 namespace
 {
@@ -232,4 +233,13 @@ TEST(DrawingHelpers, DefaultLengthUnitIndex)
     EXPECT_EQ(defaultLengthUnitIndex(true, 0), 1); // mm
     EXPECT_EQ(defaultLengthUnitIndex(true, 2), 4); // m
     EXPECT_EQ(defaultLengthUnitIndex(true, 3), 1);
+}
+
+TEST(DrawingHelpers, DefaultLengthUnitName)
+{
+    const unitConv table(std::vector<std::string>{"in", "mm", "cm", "ft", "m", "dm"});
+    EXPECT_EQ(defaultLengthUnitName(table, false, 0), "in");
+    EXPECT_EQ(defaultLengthUnitName(table, false, 2), "ft");
+    EXPECT_EQ(defaultLengthUnitName(table, true, 1), "mm");
+    EXPECT_EQ(defaultLengthUnitName(table, true, 2), "m");
 }

@@ -43,13 +43,17 @@ protected:
     }
     void TearDown() override { setMetricUnits(mWasMetric); }
 
-    // Texts of the messages reported since the test began.
+    // Texts of the messages reported since the test began, with the line
+    // breaks of the word wrap taken out again.
     std::vector<std::string> messages() const
     {
         std::vector<std::string> texts;
         const auto& history = MessagingSystem::instance().history();
-        for (size_t i = mFirstMessage; i < history.size(); ++i)
-            texts.push_back(history[i].mText);
+        for (size_t i = mFirstMessage; i < history.size(); ++i) {
+            std::string text = history[i].mText;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            texts.push_back(text);
+        }
         return texts;
     }
     bool reported(const std::string& part) const

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "objectmodel/StreamTestSupport.h"
 #include "support/TestFolders.h"
@@ -533,7 +534,7 @@ int plainDocumentStorage = 0;
 int managedViewStorage = 0;
 
 // The document module's answers, as it registers them.
-class RegisteredDocumentAccess : public ::testing::Test
+class StreamRegisteredDocumentAccess : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -550,7 +551,7 @@ protected:
 
 } // namespace
 
-TEST_F(RegisteredDocumentAccess, DocumentBringsItsUndoFlagAndScopeRestoresBoth)
+TEST_F(StreamRegisteredDocumentAccess, DocumentBringsItsUndoFlagAndScopeRestoresBoth)
 {
     memoryBufferIOStream stream;
     Document* undoDocument = fakePointer<Document>(undoDocumentStorage);
@@ -566,6 +567,21 @@ TEST_F(RegisteredDocumentAccess, DocumentBringsItsUndoFlagAndScopeRestoresBoth)
     }
     EXPECT_EQ(stream.getDocument(), plainDocument);
     EXPECT_EQ(stream.isUndoStream(), 0);
+
+    // A separate managed document beside an attached document is a fault
+    // the stream reports; the document still answers.
+    int separate = 0;
+    stream.setManagedDocument(fakePointer<managedDocument>(separate));
+    {
+        ScopedMessageMode throwing(modeThrow);
+        try {
+            stream.getManagedDocument();
+            ADD_FAILURE() << "no assertion reported";
+        } catch (const std::logic_error& error) {
+            EXPECT_NE(std::string(error.what()).find("mManagedDocument == NULL"), std::string::npos) << error.what();
+        }
+    }
+    stream.setManagedDocument(nullptr);
 
     // Detaching keeps the flag the last document brought.
     stream.setDocument(undoDocument);

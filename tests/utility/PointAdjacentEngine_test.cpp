@@ -88,8 +88,9 @@ std::set<std::pair<int32_t, int32_t>> bruteForcePairs(const std::vector<Input>& 
     return pairs;
 }
 
-// The search written out step by step on the owners' inputs: keys, a stable
-// sort by the first key, then runs from their first member, at most 64 long.
+// The search written out step by step on the owners' inputs: keys, a sort by
+// the first key (ties by the second key, then the owner), then runs from
+// their first member, at most 64 long.
 std::vector<std::pair<int32_t, int32_t>> referenceSearch(const std::vector<Input>& input, double tolerance,
                                                          bool lineMode)
 {
@@ -113,7 +114,13 @@ std::vector<std::pair<int32_t, int32_t>> referenceSearch(const std::vector<Input
         else
             keyed.push_back({static_cast<int32_t>(k), dist(in.point, high), dist(in.point, low)});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key1 < b.key1; });
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.key1 != b.key1)
+            return a.key1 < b.key1;
+        if (a.key2 != b.key2)
+            return a.key2 < b.key2;
+        return a.owner < b.owner;
+    });
 
     std::vector<std::pair<int32_t, int32_t>> result;
     const size_t n = keyed.size();
@@ -373,7 +380,7 @@ TEST(PointAdjacentEngineTest, RunsAreCutAtSixtyFourMembers)
         EXPECT_EQ(call.cluster.size(), call.i < 64 ? 64u : 6u);
         EXPECT_TRUE(seen.emplace(call.i, call.j).second);
     }
-    // Equal keys keep the order the records were given in.
+    // Records with equal keys are in the order of their owners.
     for (size_t k = 0; k < engine.records.size(); ++k)
         EXPECT_EQ(engine.records[k].owner, static_cast<int32_t>(k));
 }

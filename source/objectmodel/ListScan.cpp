@@ -1,0 +1,8 @@
+#include "objectmodel/ListScan.h"
+
+#include "error/MessagingSystem.h"
+
+void listScanTraceNullList()
+{
+    QV_DEBUG_TRACE(314001440u);
+}

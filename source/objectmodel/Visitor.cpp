@@ -1,0 +1,8 @@
+#include "objectmodel/Visitor.h"
+
+BaseVisitor::~BaseVisitor() = default;
+
+bool BaseVisitor::continueToBase()
+{
+    return true;
+}
