@@ -142,7 +142,8 @@ void setUserAngle(int i, double radians)
         return;
     }
     Table& t = table();
-    t.entries[static_cast<size_t>(kBuiltInCount + i)] = makeEntry(radians, ArtUtil::roundToShort(radians * 1800.0 / kPi));
+    const int16_t tenths = ArtUtil::roundToShort(radians * 1800.0 / kPi);
+    t.entries[static_cast<size_t>(kBuiltInCount + i)] = makeEntry(radians, tenths);
     t.count = static_cast<int16_t>(28 + 2 * i);
 }
 

@@ -237,7 +237,8 @@ Segment2D circleIntersection(const Location& c1, double r1, const Location& c2, 
         const double squared = r2 * r2 - x * x;
         const double h = squared > 0.0 ? std::sqrt(squared) : 0.0;
         const Location middle(c2.x - ux * x, c2.y - uy * x);
-        return Segment2D(Location(middle.x - nx * h, middle.y - ny * h), Location(middle.x + nx * h, middle.y + ny * h));
+        return Segment2D(Location(middle.x - nx * h, middle.y - ny * h),
+                         Location(middle.x + nx * h, middle.y + ny * h));
     }
     status = 1;
     const Location near1(c1.x + ux * r1, c1.y + uy * r1);

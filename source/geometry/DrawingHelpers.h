@@ -120,7 +120,7 @@ double cachedCos(double angle);
 // from c2 towards c1:
 //  - status 2 when d is below 0.001 (nothing computed, an empty segment);
 //  - status 0 when |x| <= r2 + 0.01: the chord of the two circles, running
-//    to the left of the direction c1 -> c2 (zero length when they touch);
+//    along the left normal of c1 -> c2 (zero length when they touch);
 //  - status 1 otherwise (the circles do not meet): the unit perpendicular to
 //    c1 -> c2 through the middle of the gap between the circles.
 Segment2D circleIntersection(const Location& c1, double r1, const Location& c2, double r2, int16_t& status);

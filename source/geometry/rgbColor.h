@@ -15,7 +15,8 @@ class rgbColor
 public:
     // Black.
     rgbColor() = default;
-    rgbColor(uint8_t redValue, uint8_t greenValue, uint8_t blueValue) : red(redValue), green(greenValue), blue(blueValue)
+    rgbColor(uint8_t redValue, uint8_t greenValue, uint8_t blueValue)
+        : red(redValue), green(greenValue), blue(blueValue)
     {
     }
     // Copies red, green and blue only: the copy of a default colour is a

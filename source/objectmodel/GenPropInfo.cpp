@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ResourceStrings.h"
+#include "cad/SparsePtrArray.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "objectmodel/lobject.h"
@@ -228,19 +229,35 @@ void GenPropInfo::releaseList()
 
 namespace GenPropLists
 {
-void deleteList(GenPropObjectList*)
+void deleteList(GenPropObjectList* list)
 {
-    QV_NOT_BUILT("SparsePtrArray::deleteObjects");
+    if (list == nullptr)
+        return;
+    list->deleteObjects();
+    delete list;
 }
 
-GenPropObjectList* copyList(const GenPropObjectList&)
+GenPropObjectList* copyList(const GenPropObjectList& list)
 {
-    QV_NOT_BUILT("SparsePtrArray::clone");
+    return list.clone();
 }
 
-bool listsEqual(const GenPropObjectList&, const GenPropObjectList&)
+bool listsEqual(const GenPropObjectList& first, const GenPropObjectList& second)
 {
-    QV_NOT_BUILT("SparsePtrArray::operator==");
+    // Slot by slot: both empty, or objects with the same contents.
+    const int32_t count = std::max(first.count(), second.count());
+    for (int32_t index = 0; index < count; ++index) {
+        const lobject* a = first.at(index);
+        const lobject* b = second.at(index);
+        if (a == nullptr || b == nullptr) {
+            if (a != b)
+                return false;
+            continue;
+        }
+        if (a != b && !a->isEqualTo(*b))
+            return false;
+    }
+    return true;
 }
 } // namespace GenPropLists
 

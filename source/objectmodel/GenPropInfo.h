@@ -93,8 +93,7 @@ private:
     int32_t mTag = 0;
 };
 
-// Operations on the object lists of gpPOINTER records; they belong with the
-// sparse pointer array.
+// Operations on the object lists of gpPOINTER records.
 namespace GenPropLists
 {
 // Deletes every object of the list, then the list.
@@ -102,7 +101,8 @@ void deleteList(GenPropObjectList* list);
 // A new list holding copies of the list's non-null objects at the same
 // places.
 GenPropObjectList* copyList(const GenPropObjectList& list);
-// The lists' own equality.
+// Slot by slot: both slots empty, or both holding objects with the same
+// contents (lobject::isEqualTo); a slot past the end of one list is empty.
 bool listsEqual(const GenPropObjectList& first, const GenPropObjectList& second);
 } // namespace GenPropLists
 

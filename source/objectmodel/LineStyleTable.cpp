@@ -5,7 +5,12 @@
 #include <stdexcept>
 #include <utility>
 
+// The classic parser's match values trip a false uninitialised-use warning
+// at -O1 with the sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/spirit/include/classic.hpp>
+#pragma GCC diagnostic pop
 
 #include "app/AppFolders.h"
 #include "app/ResourceStrings.h"
@@ -157,7 +162,11 @@ lineStyle lineStyleFromDefinition(const std::string& header, const std::string& 
     const char* first = pattern.data();
     const char* last = first + pattern.size();
     const sp::parse_info<const char*> info = sp::parse(first, last, parser, sp::space_p);
-    if (!info.full || state.overflow)
+    // The whole line must be taken, trailing whitespace aside.
+    bool whole = info.hit;
+    for (const char* rest = info.stop; whole && rest != last; ++rest)
+        whole = *rest == ' ' || (*rest >= '\t' && *rest <= '\r');
+    if (!whole || state.overflow)
         throwDefinitionError(kStringUnparsable, pattern);
     return style;
 }

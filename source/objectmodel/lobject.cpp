@@ -1,12 +1,15 @@
 #include "objectmodel/lobject.h"
 
 #include "app/ResourceStrings.h"
+#include "cad/SparsePtrArray.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "geometry/rgbColor.h"
 #include "objectmodel/GenPropInfo.h"
 #include "objectmodel/baseIOStream.h"
+#include "objectmodel/managedObject.h"
+#include "objectmodel/simpleID.h"
 
 namespace
 {
@@ -632,6 +635,11 @@ int32_t lobject::countForKey(const std::map<const lobject*, int32_t>& counts) co
     return found == counts.end() ? 0 : found->second;
 }
 
+bool lobject::isManaged() const
+{
+    return dynamic_cast<const managedObject<>*>(this) != nullptr;
+}
+
 void lobject::switchUnits(bool)
 {
 }
@@ -997,11 +1005,19 @@ SparsePtrArray<lobject*>* lobject::getSubObjectList() const
     return nullptr;
 }
 
-int32_t lobject::collectSubObjects(std::vector<lobject*>&) const
+int32_t lobject::collectSubObjects(std::vector<lobject*>& objects) const
 {
-    if (getSubObjectList() == nullptr)
+    const SparsePtrArray<lobject*>* list = getSubObjectList();
+    if (list == nullptr)
         return 0;
-    QV_NOT_BUILT("SparsePtrArray::getPtrVector");
+    int32_t added = 0;
+    for (lobject* entry : list->getPtrVector()) {
+        if (entry != nullptr) {
+            objects.push_back(entry);
+            ++added;
+        }
+    }
+    return added;
 }
 
 void lobject::collectEditTargets(Edit*, std::vector<lobject*>&, int32_t)
@@ -1415,6 +1431,14 @@ bool lobject::acceptsPartner(const lobject&) const
 bool lobject::acceptsEditPartner(const lobject&) const
 {
     return true;
+}
+
+const OptionalId& lobject::getManufacturer() const
+{
+    if (const OptionalId* key = getManufacturerKey())
+        return *key;
+    static const OptionalId noManufacturer{simpleID(-1)};
+    return noManufacturer;
 }
 
 double lobject::unitDefaultSpacing()

@@ -42,11 +42,6 @@ void lobject::deleteFromPlan()
 
 // ---- Identity and plan membership ----------------------------------------------
 
-bool lobject::isManaged() const
-{
-    QV_NOT_BUILT("lobject::isManaged");
-}
-
 void lobject::reregister(basePlan*)
 {
     QV_NOT_BUILT("lobject::reregister");
@@ -95,11 +90,6 @@ lobject* lobject::copyIntoPlan(basePlan*, const Location&, bool) const
 lobject* lobject::copyForPlanAttached(basePlan*) const
 {
     QV_NOT_BUILT("lobject::copyForPlanAttached");
-}
-
-const OptionalId& lobject::getManufacturer() const
-{
-    QV_NOT_BUILT("lobject::getManufacturer");
 }
 
 // ---- Extents, snapping, area tests ---------------------------------------------

@@ -1,3 +1,7 @@
+// std::regex trips a false uninitialised-use warning at -O1 with the
+// sanitizers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/StringTable.h"
+#include "cad/SparsePtrArray.h"
 #include "objectmodel/GenPropInfo.h"
 #include "objectmodel/lobject.h"
 #include "utility/DiagnosticsCapture.h"
@@ -145,7 +146,7 @@ TEST(GenPropInfoRecord, EqualityByKind)
         EXPECT_EQ(c.second == c.first, c.equal) << c.what << " (reversed)";
         EXPECT_EQ(c.first != c.second, !c.equal) << c.what;
     }
-    EXPECT_EQ(ValueObject::alive, 6);
+    EXPECT_EQ(ValueObject::alive, 5);
     cases.clear();
     EXPECT_EQ(ValueObject::alive, 0);
 }
@@ -218,6 +219,47 @@ TEST(GenPropInfoRecord, CopiesOfObjectRecordsOwnTheirOwnObject)
         moved = empty;
         EXPECT_EQ(moved.getLObject(), nullptr);
         EXPECT_EQ(ValueObject::alive, 1);
+    }
+    EXPECT_EQ(ValueObject::alive, 0);
+}
+
+TEST(GenPropInfoRecord, ObjectListsAreOwnedCopiedAndComparedByContent)
+{
+    auto makeList = [](std::vector<int> values) {
+        auto* list = new GenPropObjectList;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (values[i] >= 0)
+                list->setAt(static_cast<int32_t>(i), new ValueObject(values[i]));
+        }
+        return list;
+    };
+    {
+        GenPropInfo source;
+        source.setPointer(makeList({1, -1, 3}));
+        source.setTag(4);
+        EXPECT_EQ(ValueObject::alive, 2);
+
+        GenPropInfo target;
+        target.setPointer(makeList({9}));
+        target = source;
+        EXPECT_EQ(ValueObject::alive, 4) << "the held list and its object were released, the source's copied";
+        ASSERT_NE(target.getPointer(), nullptr);
+        EXPECT_NE(target.getPointer(), source.getPointer());
+        EXPECT_NE(target.getPointer()->at(0), source.getPointer()->at(0));
+        EXPECT_EQ(target.getPointer()->at(1), nullptr);
+        EXPECT_TRUE(target == source);
+
+        GenPropInfo other;
+        other.setTag(4);
+        other.setPointer(makeList({1, -1, 5}));
+        EXPECT_FALSE(other == source);
+        other.setPointer(makeList({1, 2, 3}));
+        EXPECT_FALSE(other == source) << "an empty slot against an object";
+        other.setPointer(makeList({1, -1, 3, -1}));
+        EXPECT_TRUE(other == source) << "trailing empty slots do not count";
+        other.setPointer(nullptr);
+        EXPECT_FALSE(other == source);
+        EXPECT_EQ(ValueObject::alive, 4);
     }
     EXPECT_EQ(ValueObject::alive, 0);
 }

@@ -232,8 +232,8 @@ TEST_F(RelativeReferenceTest, ReanchorAndUpdateLineEnd)
     expectNear(line.endPoint(1), 10, 0);
     EXPECT_FALSE(ref.updateLineEnd(line, 1)); // already there
 
-    Segment2D reversed(Location(0, 0), Location(-4, 1));
-    EXPECT_TRUE(ref.updateLineEnd(reversed, 0));
+    Segment2D reversed(Location(1, 1), Location(-4, 1));
+    EXPECT_TRUE(ref.updateLineEnd(reversed, 0)); // nearest the far end: point 0
     expectNear(reversed.start, 0, 0);
     expectNear(reversed.endPoint(1), -4, 1);
 }

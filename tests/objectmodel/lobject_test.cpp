@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "cad/SparsePtrArray.h"
 #include "geometry/DraftUnits.h"
 #include "geometry/rgbColor.h"
 #include "layers/LayerObject.h"
 #include "objectmodel/GenPropInfo.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/lobject.h"
+#include "objectmodel/managedObject.h"
+#include "objectmodel/simpleID.h"
 #include "utility/DiagnosticsCapture.h"
 
 namespace
@@ -89,6 +92,25 @@ public:
     std::vector<std::vector<double>> curvedCalls;
     std::vector<HandleCall> handleCalls;
     std::vector<std::string> unitSwitches;
+};
+
+// An object with an identity part.
+class ManagedThing : public lobject, public managedObject<>
+{
+public:
+    baseIOStream& read(baseIOStream& stream) override { return lobject::read(stream); }
+    baseIOStream& write(baseIOStream& stream) const override { return lobject::write(stream); }
+};
+
+// Owns a list of sub-objects and a manufacturer key.
+class OwnerObject : public lobject
+{
+public:
+    ~OwnerObject() override { mList.deleteObjects(); }
+    SparsePtrArray<lobject*>* getSubObjectList() const override { return &mList; }
+    const OptionalId* getManufacturerKey() const override { return mKey.isPresent() ? &mKey : nullptr; }
+    mutable SparsePtrArray<lobject*> mList;
+    OptionalId mKey;
 };
 
 bool sameSegment(const Segment2D& a, const Segment2D& b)
@@ -448,4 +470,38 @@ TEST(LObjectBase, CopyBuildsOnlyTheBases)
     PlainObject plainA, plainB;
     plainA = plainB;
     EXPECT_EQ(plainA.which(), 0);
+}
+
+TEST(LObjectBase, ManagedObjectsAreEditable)
+{
+    PlainObject plain;
+    EXPECT_FALSE(plain.isManaged());
+    EXPECT_FALSE(plain.isEditable());
+
+    ManagedThing managed;
+    EXPECT_TRUE(managed.isManaged());
+    EXPECT_TRUE(managed.isEditable());
+}
+
+TEST(LObjectBase, SubObjectsAndManufacturerKey)
+{
+    OwnerObject owner;
+    std::vector<lobject*> found{&owner};
+    EXPECT_EQ(owner.collectSubObjects(found), 0);
+
+    auto* first = new PlainObject;
+    auto* third = new PlainObject;
+    owner.mList.setAt(0, first);
+    owner.mList.setAt(2, third);
+    EXPECT_EQ(owner.collectSubObjects(found), 2);
+    EXPECT_EQ(found, (std::vector<lobject*>{&owner, first, third})) << "empty slots are skipped, entries appended";
+
+    // Without a key: the shared key of id -1, the same record every time.
+    const OptionalId& none = owner.getManufacturer();
+    EXPECT_TRUE(none.isPresent());
+    EXPECT_EQ(none.get().withoutFlag(), -1);
+    EXPECT_EQ(&PlainObject().getManufacturer(), &none);
+
+    owner.mKey.set(simpleID(42));
+    EXPECT_EQ(&owner.getManufacturer(), &owner.mKey);
 }
