@@ -365,7 +365,8 @@ bool guiAvailable()
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool display = (x11 && *x11) || (wayland && *wayland);
-    return display && wxTheApp != nullptr && wxTheApp->IsGUI() && wxIsMainThread();
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    return display && app != nullptr && app->IsGUI() && wxIsMainThread();
 }
 
 std::optional<PrefScreenRect> systemVirtualScreen()

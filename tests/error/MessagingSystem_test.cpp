@@ -781,6 +781,10 @@ TEST_F(MessagingTest, AnInstanceUsedAfterItsExitTimeDestructionIsMadeAgain)
         GTEST_SKIP() << "another part of the program holds a mode";
     messaging().storeFor(informationKind).add(
         MessageRecord(file(), 250, informationKind, 272099070, "t", okButtons, ""), answerOK);
+    {
+        ScopedMessageMode logOnly(modeLogOnly);
+        messaging().post(file(), 251, informationKind, 272099071, std::nullopt, "", "t");
+    }
     ASSERT_FALSE(messaging().history().empty());
     MessagingSystem::destroyInstance();
     EXPECT_EQ(qvtest::readWholeFile(mAnswersFolder / "Dialogs Suppressed.int"), "272099070 OK\n");
