@@ -16,4 +16,4 @@
 
 #include <boost/format.hpp>
 
-#include <wx/wx.h>
+// wx stays out: few files use it and it would triple the header size.
