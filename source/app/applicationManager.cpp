@@ -9,6 +9,7 @@
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
 #include "geometry/unitConv.h"
+#include "platform/NumberFormat.h"
 
 applicationManager::applicationManager() = default;
 applicationManager::~applicationManager() = default;
@@ -27,6 +28,10 @@ bool applicationManager::OnInit()
 
     MessageLog::instance().append("Loading Preferences\n");
     PrefMgr::instance().load();
+
+    // Lengths and prices are shown with the user's decimal and grouping
+    // separators and currency symbol.
+    setNumberFormatInfo(NumberFormatInfo::fromUserLocale());
 
     MessageLog::instance().append("Loading unit conversions\n");
     unitConv::instance().load(getDataFolder() + "units.dat");

@@ -316,17 +316,23 @@ int16_t snapPointToStandardAngle(const Location& from, Location& to)
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     const int count = table().count;
-    int16_t code = 0;
-    if (std::fabs(dx) > std::fabs(dy)) {
-        const double target = dy / dx;
+    // The code, among first, first + 2, ..., whose tangent is nearest target
+    // (0 when there is none).
+    auto nearestTangentCode = [count](int first, double target) {
+        int16_t nearest = 0;
         double best = 10000.0;
-        for (int c = 1; c <= count; c += 2) {
+        for (int c = first; c <= count; c += 2) {
             const double difference = std::fabs(codeTangent(static_cast<int16_t>(c)) - target);
             if (difference < best) {
                 best = difference;
-                code = static_cast<int16_t>(c);
+                nearest = static_cast<int16_t>(c);
             }
         }
+        return nearest;
+    };
+    int16_t code = 0;
+    if (std::fabs(dx) > std::fabs(dy)) {
+        code = nearestTangentCode(1, dy / dx);
         if (code == 0)
             return 0;
         to.y = from.y + codeTangent(code) * dx;
@@ -336,15 +342,7 @@ int16_t snapPointToStandardAngle(const Location& from, Location& to)
     } else if (dx == 0.0 && dy == 0.0) {
         return 0;
     } else {
-        const double target = dx / dy;
-        double best = 10000.0;
-        for (int c = 2; c <= count; c += 2) {
-            const double difference = std::fabs(codeTangent(static_cast<int16_t>(c)) - target);
-            if (difference < best) {
-                best = difference;
-                code = static_cast<int16_t>(c);
-            }
-        }
+        code = nearestTangentCode(2, dx / dy);
         if (code == 0)
             return 0;
         to.x = from.x + codeTangent(code) * dy;

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 
@@ -38,72 +39,50 @@ unsigned long long cutTrailingDigits(std::string& text)
 }
 }
 
-int32_t roundToInt(double x)
+namespace {
+// Converts x to T, clamping out-of-range values and NaN (to zero) with a
+// debug trace; rounds half away from zero or truncates.
+template <typename T>
+T convertClamped(double x, bool round)
 {
-    if (x < -2147483648.0) {
+    constexpr double lowest = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double highest = static_cast<double>(std::numeric_limits<T>::max());
+    if (x < lowest) {
         QV_DEBUG_TRACE(kClampTrace);
-        return INT32_MIN;
+        return std::numeric_limits<T>::min();
     }
-    if (x > 2147483647.0) {
+    if (x > highest) {
         QV_DEBUG_TRACE(kClampTrace);
-        return INT32_MAX;
+        return std::numeric_limits<T>::max();
     }
     if (std::isnan(x)) {
         QV_DEBUG_TRACE(kClampTrace);
         return 0;
     }
-    return static_cast<int32_t>(x >= 0.0 ? x + 0.5 : x - 0.5);
+    if (!round)
+        return static_cast<T>(x);
+    return static_cast<T>(x >= 0.0 ? x + 0.5 : x - 0.5);
+}
+}
+
+int32_t roundToInt(double x)
+{
+    return convertClamped<int32_t>(x, true);
 }
 
 int16_t roundToShort(double x)
 {
-    if (x < -32768.0) {
-        QV_DEBUG_TRACE(kClampTrace);
-        return INT16_MIN;
-    }
-    if (x > 32767.0) {
-        QV_DEBUG_TRACE(kClampTrace);
-        return INT16_MAX;
-    }
-    if (std::isnan(x)) {
-        QV_DEBUG_TRACE(kClampTrace);
-        return 0;
-    }
-    return static_cast<int16_t>(x >= 0.0 ? x + 0.5 : x - 0.5);
+    return convertClamped<int16_t>(x, true);
 }
 
 int16_t truncateToShort(double x)
 {
-    if (x < -32768.0) {
-        QV_DEBUG_TRACE(kClampTrace);
-        return INT16_MIN;
-    }
-    if (x > 32767.0) {
-        QV_DEBUG_TRACE(kClampTrace);
-        return INT16_MAX;
-    }
-    if (std::isnan(x)) {
-        QV_DEBUG_TRACE(kClampTrace);
-        return 0;
-    }
-    return static_cast<int16_t>(x);
+    return convertClamped<int16_t>(x, false);
 }
 
 uint8_t roundToByte(double x)
 {
-    if (x < 0.0) {
-        QV_DEBUG_TRACE(kClampTrace);
-        return 0;
-    }
-    if (x > 255.0) {
-        QV_DEBUG_TRACE(kClampTrace);
-        return 255;
-    }
-    if (std::isnan(x)) {
-        QV_DEBUG_TRACE(kClampTrace);
-        return 0;
-    }
-    return static_cast<uint8_t>(x + 0.5);
+    return convertClamped<uint8_t>(x, true);
 }
 
 float toFloat(double x)

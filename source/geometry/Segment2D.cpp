@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "geometry/BoundingBox3D.h"
+#include "geometry/Draft2.h"
 #include "geometry/DraftUnits.h"
 #include "geometry/transform.h"
 #include "objectmodel/baseIOStream.h"
@@ -219,9 +219,9 @@ double Segment2D::midpointMarkerSize() const
     return m;
 }
 
-void Segment2D::drawMidpointMarker(drawingContext& /*context*/) const
+void Segment2D::drawMidpointMarker(drawingContext& context) const
 {
-    QV_NOT_BUILT("drawCircleMarker");
+    drawCircleMarker(context, getMidPoint(), midpointMarkerSize());
 }
 
 Location Segment2D::intersectLines(const Segment2D& other, int16_t& parallel, double tolerance) const

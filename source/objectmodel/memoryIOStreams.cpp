@@ -29,6 +29,44 @@ void writeIntoVector(std::vector<unsigned char>& data, int64_t position, const v
     data.insert(data.end(), bytes + overlap, bytes + n);
 }
 
+// Reads n bytes at position from a vector whose length may have changed
+// since the position was set; a read past its end throws endOfData.
+uint32_t readFromVector(const std::vector<unsigned char>& data, int64_t& position, void* destination, uint32_t n)
+{
+    const auto length = static_cast<int64_t>(data.size());
+    if (position > length || static_cast<int64_t>(n) > length - position)
+        throw baseIOStream::endOfData;
+    if (n != 0) {
+        std::memcpy(destination, data.data() + position, n);
+        position += n;
+    }
+    return n;
+}
+
+uint32_t writeAtPosition(std::vector<unsigned char>& data, int64_t& position, const void* source, uint32_t n)
+{
+    if (n != 0) {
+        writeIntoVector(data, position, source, n);
+        position += n;
+    }
+    return n;
+}
+
+int64_t skipInVector(const std::vector<unsigned char>& data, int64_t& position, int64_t n)
+{
+    const auto length = static_cast<int64_t>(data.size());
+    if (n < 0 || position > length || n > length - position)
+        throw baseIOStream::endOfData;
+    position += n;
+    return n;
+}
+
+int64_t bytesLeftInVector(const std::vector<unsigned char>& data, int64_t position)
+{
+    const auto length = static_cast<int64_t>(data.size());
+    return position < length ? length - position : 0;
+}
+
 } // namespace
 
 // ---- buffIOStream -------------------------------------------------------------
@@ -139,11 +177,7 @@ bool memoryBufferIOStream::isBufferStream() const
 
 int64_t memoryBufferIOStream::skip(int64_t n)
 {
-    const auto length = static_cast<int64_t>(mData.size());
-    if (n < 0 || mPosition > length || n > length - mPosition)
-        throw endOfData;
-    mPosition += n;
-    return n;
+    return skipInVector(mData, mPosition, n);
 }
 
 int64_t memoryBufferIOStream::size()
@@ -167,29 +201,17 @@ int64_t memoryBufferIOStream::tell()
 
 uint32_t memoryBufferIOStream::read(void* destination, uint32_t n)
 {
-    const auto length = static_cast<int64_t>(mData.size());
-    if (mPosition > length || static_cast<int64_t>(n) > length - mPosition)
-        throw endOfData;
-    if (n != 0) {
-        std::memcpy(destination, mData.data() + mPosition, n);
-        mPosition += n;
-    }
-    return n;
+    return readFromVector(mData, mPosition, destination, n);
 }
 
 uint32_t memoryBufferIOStream::write(const void* source, uint32_t n)
 {
-    if (n != 0) {
-        writeIntoVector(mData, mPosition, source, n);
-        mPosition += n;
-    }
-    return n;
+    return writeAtPosition(mData, mPosition, source, n);
 }
 
 int64_t memoryBufferIOStream::bytesLeft()
 {
-    const auto length = static_cast<int64_t>(mData.size());
-    return mPosition < length ? length - mPosition : 0;
+    return bytesLeftInVector(mData, mPosition);
 }
 
 // ---- Dyn_BuffIOStream ---------------------------------------------------------
@@ -208,11 +230,7 @@ bool Dyn_BuffIOStream::isBufferStream() const
 
 int64_t Dyn_BuffIOStream::skip(int64_t n)
 {
-    const auto length = static_cast<int64_t>(mData.size());
-    if (n < 0 || mPosition > length || n > length - mPosition)
-        throw endOfData;
-    mPosition += n;
-    return n;
+    return skipInVector(mData, mPosition, n);
 }
 
 int64_t Dyn_BuffIOStream::size()
@@ -236,27 +254,15 @@ uint32_t Dyn_BuffIOStream::read(void* destination, uint32_t n)
 {
     // The caller may have shortened its vector meanwhile: the position is
     // checked against the vector as it is now.
-    const auto length = static_cast<int64_t>(mData.size());
-    if (mPosition > length || static_cast<int64_t>(n) > length - mPosition)
-        throw endOfData;
-    if (n != 0) {
-        std::memcpy(destination, mData.data() + mPosition, n);
-        mPosition += n;
-    }
-    return n;
+    return readFromVector(mData, mPosition, destination, n);
 }
 
 uint32_t Dyn_BuffIOStream::write(const void* source, uint32_t n)
 {
-    if (n != 0) {
-        writeIntoVector(mData, mPosition, source, n);
-        mPosition += n;
-    }
-    return n;
+    return writeAtPosition(mData, mPosition, source, n);
 }
 
 int64_t Dyn_BuffIOStream::bytesLeft()
 {
-    const auto length = static_cast<int64_t>(mData.size());
-    return mPosition < length ? length - mPosition : 0;
+    return bytesLeftInVector(mData, mPosition);
 }
