@@ -8,7 +8,7 @@ RUN_DIR     := build/run
 TEST_DIR    := build/test
 CMAKE_GEN   := -G Ninja
 
-.PHONY: all run test build build-test bench deps clean
+.PHONY: all run test build build-test bench deps clean fuzz
 
 all: build
 
@@ -41,6 +41,27 @@ test: build-test
 bench: deps $(RUN_DIR)/build.ninja
 	cmake --build $(RUN_DIR) -j $(JOBS) --target quorvane_bench
 	$(RUN_DIR)/bench/quorvane_bench
+
+# make fuzz   builds the fuzz targets with clang and runs the object reader
+#             fuzzer for FUZZ_TIME seconds over the seeds in fuzz/corpus
+#             (new inputs it finds are kept in build/fuzz/corpus).
+FUZZ_DIR    := build/fuzz
+FUZZ_TIME   ?= 60
+
+$(FUZZ_DIR)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQV_SANITIZE=ON -DQV_FUZZ=ON \
+	    -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
+
+fuzz: deps
+	sh scripts/install-deps.sh fuzz
+	$(MAKE) $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target object_reader_fuzz
+	mkdir -p $(FUZZ_DIR)/corpus
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	$(FUZZ_DIR)/fuzz/object_reader_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	    $(FUZZ_DIR)/corpus fuzz/corpus
 
 clean:
 	rm -rf build

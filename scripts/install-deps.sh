@@ -42,6 +42,15 @@ xvfb
 xauth
 "
 
+# Extra packages for optional targets: `install-deps.sh fuzz` adds clang
+# for the fuzz targets.
+for extra in "$@"; do
+    case "$extra" in
+        fuzz) PACKAGES="$PACKAGES clang" ;;
+        *) echo "install-deps.sh: unknown option $extra" >&2; exit 2 ;;
+    esac
+done
+
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,9 +1,10 @@
 #include "geometry/Draft2.h"
 
-#include "error/NotBuilt.h"
+#include "drawing/drawingContext.h"
 
-void drawCircleMarker(drawingContext& /*context*/, const Location& /*centre*/, double /*radius*/)
+void drawCircleMarker(drawingContext& context, const Location& centre, double radius)
 {
-    // Needs the drawing context's curve drawing and pen scopes.
-    QV_NOT_BUILT("drawCircleMarker");
+    const rgbColor black;
+    drawingContext::penScope pen(&context, 0, black, context.getCurrentLineWeight());
+    context.drawCurve(centre, radius, 0, black, 40, 0, 0, 1);
 }

@@ -155,6 +155,7 @@ public:
     // The view's width and height in world units (eye space at the near
     // plane for perspective views).
     void getViewExtent(double& w, double& h) const;
+    using lobject::getViewExtent;
     // Device from normalised device coordinates. Consumes a pending flip.
     transform3 getViewportMatrix() const;
     Location3 getDeviceScales() const;

@@ -32,11 +32,6 @@ bool genTrans::isPerspective() const
     return false;
 }
 
-int16_t genTrans::which() const
-{
-    return 0;
-}
-
 void genTrans::setYDirection(double value)
 {
     yDirection = value;

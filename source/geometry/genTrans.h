@@ -14,10 +14,11 @@
 #include "geometry/DoubleRect.h"
 #include "geometry/Location3.h"
 #include "geometry/Segment3D.h"
+#include "objectmodel/lobject.h"
 
 class baseIOStream;
 
-class genTrans
+class genTrans : public lobject
 {
 public:
     // A 1 x 1 device.
@@ -26,7 +27,7 @@ public:
     // construction goes on).
     genTrans(double xd, double yd);
     genTrans(const genTrans& other) = default;
-    virtual ~genTrans();
+    ~genTrans() override;
 
     // ---- the device-transform interface -------------------------------------
     // Device units per plan unit, without sign.
@@ -61,13 +62,13 @@ public:
     virtual void update() = 0;
 
     // ---- object-model part ----------------------------------------------------
-    // The object type id; 0 for the abstract base.
-    virtual int16_t which() const;
+    // The object type id; the base has none of its own.
+    int16_t which() const override = 0;
     // A new copy of the transform; the caller owns it.
-    virtual genTrans* copy() const = 0;
+    genTrans* copy() const override = 0;
     // xDev, yDev, the device rectangle and yDirection (7 doubles).
-    virtual baseIOStream& read(baseIOStream& stream);
-    virtual baseIOStream& write(baseIOStream& stream) const;
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) const override;
 
     // ---- device size and direction --------------------------------------------
     double getXDev() const { return xDev; }

@@ -33,6 +33,8 @@ double degreesToRadians(double degrees)
 
 } // namespace
 
+transform3::~transform3() = default;
+
 transform3::transform3(const transform& t)
 {
     setIdentity();

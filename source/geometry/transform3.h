@@ -15,13 +15,14 @@
 #include "geometry/DoubleRect.h"
 #include "geometry/Location3.h"
 #include "geometry/transform.h"
+#include "objectmodel/lobject.h"
 
 class baseIOStream;
 class Edge3D;
 class gp_Trsf;
 class gp_GTrsf;
 
-class transform3
+class transform3 : public lobject
 {
 public:
     // The object type id.
@@ -31,11 +32,12 @@ public:
     transform3() { setIdentity(); }
     transform3(const transform3& other) = default;
     transform3& operator=(const transform3& other) = default;
+    ~transform3() override;
     // The 2D transform embedded in the x-y plane: rows 0 and 1 become
     // (t_i0, t_i1, 0, t_i2), row 3 becomes (t_20, t_21, 0, t_22); z passes.
     explicit transform3(const transform& t);
 
-    int16_t which() const { return typeId; }
+    int16_t which() const override { return typeId; }
 
     // The 2D transform of rows and columns 0, 1 and 3.
     transform toTransform() const;
@@ -134,8 +136,8 @@ public:
     // version 900 on and floats before; below version 300 16 unused bytes
     // follow the entries, below 1262 two after the scales. A NaN value
     // resets the transform to the identity and reports message 272011607.
-    baseIOStream& read(baseIOStream& stream);
-    baseIOStream& write(baseIOStream& stream) const;
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) const override;
 
     double xscale = 1.0;
     double yscale = 1.0;

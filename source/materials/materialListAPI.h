@@ -1,21 +1,95 @@
-// The interface through which an object reports its materials-list rows.
-// An object takes part in the materials list through a materials-list
-// component; this form holds none, so it answers as an object without one.
+// The interface through which an object reports its materials-list rows:
+// which rows it contributes, its primary row and category, its listed
+// sub-objects and how many of each it holds, its sizes for size labels, and
+// whether its layer is listed at all. Objects that keep their rows between
+// computations also derive from materialListComponentObj.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+class baseIOStream;
+class basePlan;
+class lobject;
+class matExtra;
+class matList;
+class matRecord;
+class materialListComponentObj;
 
 class materialListAPI
 {
 public:
     virtual ~materialListAPI();
 
-    // Whether the object has a materials-list component.
-    virtual bool hasMaterialListComponent() const;
-    // One text field of the object's prototype materials-list row; empty
-    // when the object has no materials-list component.
-    virtual std::string getDescriptionText(int field) const;
-    // Drops the cached state of the materials-list component (nothing
-    // without one).
-    virtual void clearMaterialListCache();
+    // ---- the interface, in the order of its virtual table -------------------
+    virtual bool getPrimaryRow(matRecord& row);
+    virtual int32_t describeRow(matRecord& row, uint8_t& category);
+    virtual void fillRowTexts(matRecord& row, int32_t flag);
+    virtual void addStoredRows(matList& list, int32_t multiplier);
+    virtual void addMaterialRows(matList& list);
+    virtual int16_t getPrimaryCategory() const;
+    virtual void storeRows(matList& list);
+    virtual void findStoredRowsByText(const std::string& text, std::vector<matRecord*>& rows);
+    virtual materialListComponentObj* refreshStoredRows();
+    virtual void collectListedSubObjects(std::vector<lobject*>& objects);
+    virtual int32_t getSubObjectCount(const lobject* subObject) const;
+    // The plan to ask is the list's plan, else the object's own; without
+    // either the object is listed. Otherwise the materials flag of the
+    // layer of the object decides.
+    virtual bool isOnListedLayer(const matList* list) const;
+    virtual double getListWidth() const;
+    virtual double getListDepth() const;
+    virtual double getListHeight() const;
+    virtual double getListSize4() const;
+
+    // The object's materials-list component, or null.
+    virtual materialListComponentObj* getMaterialListComponent();
+    const materialListComponentObj* getMaterialListComponent() const;
+
+    // ---- operations built on the interface -----------------------------------
+    bool isMaterialObj() const;
+    // Kept name of isMaterialObj.
+    bool hasMaterialListComponent() const { return isMaterialObj(); }
+    void addToList(matList& list);
+    void cachePrimaryRow();
+    // The description text of the primary row; empty without a component.
+    std::string getDescriptionText(int32_t flags);
+    // Clears the prototype flag of the component (nothing without one).
+    void clearMaterialListCache();
+};
+
+// The stored rows of an object: its extra (row list and a byte), the
+// prototype row and further rows.
+class materialListComponentObj
+{
+public:
+    // Number of materials-list categories.
+    static constexpr int32_t categoryCount = 32;
+
+    materialListComponentObj();
+    materialListComponentObj(const materialListComponentObj& other);
+    materialListComponentObj& operator=(const materialListComponentObj& other);
+    virtual ~materialListComponentObj();
+
+    // The extra from version 503, the further rows from 1519; then the
+    // prototype is invalid and the rows are adopted.
+    virtual void readComponent(baseIOStream& stream);
+    virtual void writeComponent(baseIOStream& stream) const;
+
+    matList* getStoredRows();
+    bool getPrototype(matRecord& row) const;
+    void setPrototype(const matRecord& row);
+    bool isPrototypeValid() const { return mPrototypeValid; }
+    void invalidatePrototype() { mPrototypeValid = false; }
+    void adoptRows(matList* list, int32_t category);
+    void registerWithPlan(basePlan* floorPlan, lobject* owner);
+    size_t furtherRowCount() const { return mFurtherRows.size(); }
+
+private:
+    std::unique_ptr<matExtra> mExtra;
+    std::unique_ptr<matRecord> mPrototype;
+    bool mPrototypeValid = false;
+    std::vector<std::unique_ptr<matRecord>> mFurtherRows;
 };

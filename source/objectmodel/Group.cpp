@@ -60,7 +60,7 @@ baseIOStream& Group::read(baseIOStream& stream)
     lobject::read(stream);
     if (stream.getVersion() >= firstVersionWithID) {
         managedObject<>::read(stream);
-    } else if (!isRegistered()) {
+    } else if (!hasManager()) {
         if (managedDocument* document = stream.getManagedDocument())
             setManager(*document);
     }

@@ -39,8 +39,6 @@ public:
 
     QV_DECLARE_ACCEPT();
 
-    using managedObject<>::isRegistered;
-
     // ---- members -------------------------------------------------------------
     // Takes ownership of the object (null is ignored).
     void addMember(lobject* member);

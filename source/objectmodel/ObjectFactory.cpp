@@ -11,13 +11,17 @@
 
 #include "error/Checks.h"
 #include "error/MessagingSystem.h"
+#include "document/plan.h"
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "geometry/devTrans.h"
 #include "geometry/devTrans3.h"
 #include "geometry/transform3.h"
+#include "materials/matDesc.h"
+#include "objectmodel/Group.h"
 #include "objectmodel/SmallPersistentClasses.h"
 #include "objectmodel/baseIOStream.h"
+#include "objectmodel/lineStyle.h"
 #include "objectmodel/nullObject.h"
 #include "platform/Debugger.h"
 
@@ -285,12 +289,16 @@ void registerBuiltInTypes()
 {
     // Each subsystem's classes, from its own registration function.
     registerSmallPersistentClasses();
+    registerObjectType(Group::typeId, &construct<Group>);
+    registerObjectType(lineStyle::typeId, &construct<lineStyle>);
 
-    // The transforms of the geometry module join once they are persistent
-    // objects.
-    registerIfObject<transform3>(transform3::typeId);
-    registerIfObject<devTrans>(devTrans::typeId);
-    registerIfObject<devTrans3>(devTrans3::typeId);
+    // The transforms of the geometry module.
+    registerObjectType(transform3::typeId, &construct<transform3>);
+    registerObjectType(devTrans::typeId, &construct<devTrans>);
+    registerObjectType(devTrans3::typeId, &construct<devTrans3>);
+
+    registerMaterialTypes();
+    registerPlanTypes();
 }
 } // namespace ObjectFactory
 

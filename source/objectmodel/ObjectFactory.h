@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "objectmodel/baseIOStream.h"
 #include "objectmodel/lobject.h"
 
 class baseIOStream;
@@ -70,8 +71,9 @@ void readObjectBody(baseIOStream& stream, lobject* object, bool guarded = true);
 lobject* createObjectByType(int16_t type, Document* document);
 
 // Reads one record as a T: null when nothing was read or the record was the
-// null object. An object of another class is reported ("tobj != NULL"),
-// deleted, and null is answered.
+// null object. An object of another class is reported ("tobj != NULL") and
+// deleted, and the read fails with baseIOStream::badData: the data is not
+// what the reader expects at this place.
 template <class T>
 T* readObjectAs(baseIOStream& stream, bool guarded = true);
 
@@ -128,15 +130,6 @@ bool isRegistered(int16_t type);
 // registration function here when it is built.
 void registerBuiltInTypes();
 
-// Registers the class under the id when it is a persistent object; classes
-// that are not (yet) lobjects are left out and their ids stay unknown.
-template <class T>
-void registerIfObject(int16_t type)
-{
-    if constexpr (std::is_base_of_v<lobject, T> && std::is_default_constructible_v<T>)
-        registerObjectType(type, &construct<T>);
-}
-
 // Puts an id's constructor in place for a scope and the previous one back
 // when it ends.
 class ScopedRegistration
@@ -167,10 +160,11 @@ T* readObjectAs(baseIOStream& stream, bool guarded)
         return nullptr;
     T* typed = dynamic_cast<T*>(object);
     if (typed == nullptr) {
-        // Not what the caller expects: it must not be left to leak.
+        // Not what the caller expects: it must not be left to leak, and the
+        // read must not go on as if the place were empty.
         delete object;
         reportWrongObjectClass(__FILE__, __LINE__);
-        return nullptr;
+        throw baseIOStream::badData;
     }
     return typed;
 }

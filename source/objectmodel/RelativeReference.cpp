@@ -118,7 +118,7 @@ void RelativeReference::swap(RelativeReference& other)
 
 RelativeReferenceRegistry* RelativeReference::registry() const
 {
-    if (!isRegistered())
+    if (!hasManager())
         return nullptr;
     Document* document = getManager().asDocument();
     if (document == nullptr)
@@ -128,12 +128,12 @@ RelativeReferenceRegistry* RelativeReference::registry() const
 
 bool RelativeReference::isSet() const
 {
-    return isRegistered() && !mTargetID.isNull();
+    return hasManager() && !mTargetID.isNull();
 }
 
 std::shared_ptr<lobject> RelativeReference::getTarget() const
 {
-    if (!isRegistered())
+    if (!hasManager())
         return {};
     return getManager().getIDManager().find<lobject>(mTargetID);
 }
@@ -163,11 +163,11 @@ void RelativeReference::setTarget(simpleID target)
 void RelativeReference::setOwner(lobject& object)
 {
     auto* owner = dynamic_cast<RelativeReferenceOwner*>(&object);
-    if (owner == nullptr || !owner->isRegistered() || !owner->canBeRelativeReferenceOwner()) {
+    if (owner == nullptr || !owner->hasManager() || !owner->canBeRelativeReferenceOwner()) {
         mOwnerID = simpleID();
         return;
     }
-    if (!isRegistered())
+    if (!hasManager())
         setManager(owner->getManager());
     if (!mTargetID.isNull() && !mOwnerID.isNull()) {
         if (RelativeReferenceRegistry* pairs = registry())
@@ -199,7 +199,7 @@ int32_t RelativeReference::nearestAttachPoint(const std::vector<Location>& point
 void RelativeReference::attach(lobject& target, lobject& owner, const Location& point, bool internal)
 {
     const managedObject<>* managedTarget = asManaged(target);
-    if (managedTarget == nullptr || !managedTarget->isRegistered())
+    if (managedTarget == nullptr || !managedTarget->hasManager())
         return;
     setManager(managedTarget->getManager());
 
@@ -233,7 +233,7 @@ void RelativeReference::attach(lobject& target, lobject& owner, const Location& 
 
 void RelativeReference::reanchorAt(const Location& point)
 {
-    if (!isRegistered() || !mSnapToPoint)
+    if (!hasManager() || !mSnapToPoint)
         return;
     std::shared_ptr<lobject> target = getTarget();
     if (!target)
@@ -247,7 +247,7 @@ void RelativeReference::reanchorAt(const Location& point)
 Location RelativeReference::getPosition() const
 {
     Location result(0.0, 0.0);
-    if (!isRegistered() || mTargetID.isNull())
+    if (!hasManager() || mTargetID.isNull())
         return result;
     std::shared_ptr<lobject> objPtr = getTarget();
     if (!objPtr)
@@ -272,7 +272,7 @@ void RelativeReference::setSnapToPoint(bool snap)
         return;
     const Location position = getPosition();
     mSnapToPoint = snap;
-    if (!isRegistered())
+    if (!hasManager())
         return;
     idManager& table = getManager().getIDManager();
     std::shared_ptr<lobject> target = table.find<lobject>(mTargetID);
@@ -299,7 +299,7 @@ bool RelativeReference::updateLineEnd(Segment2D& line, int32_t end)
 
 void RelativeReference::notifyOwner()
 {
-    if (!mSnapToPoint || !isRegistered())
+    if (!mSnapToPoint || !hasManager())
         return;
     std::shared_ptr<lobject> target = getTarget();
     if (!target)
@@ -326,7 +326,7 @@ void RelativeReference::unregister()
 
 void RelativeReference::fixupIDs()
 {
-    if (!isRegistered()) {
+    if (!hasManager()) {
         setTarget(simpleID());
         mOwnerID = simpleID();
         return;

@@ -1,8 +1,22 @@
 #include "objectmodel/SmallPersistentClasses.h"
 
+#include "Shape/ShapeObject.h"
+#include "Wall/Wall.h"
+#include "cad/SparsePtrArray.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "images/ImageBox.h"
 #include "objectmodel/ObjectFactory.h"
+#include "objectmodel/baseIOStream.h"
+#include "stairs/firePlace.h"
+
+namespace
+{
+// The first version whose wall vertices store a 32-bit index.
+constexpr int32_t firstVersionWithLongVertexIndex = 900;
+} // namespace
+
+// ---- ElectricalCollection ---------------------------------------------------------
 
 ElectricalCollection::~ElectricalCollection() = default;
 
@@ -11,10 +25,9 @@ int16_t ElectricalCollection::which() const
     return typeId;
 }
 
-baseIOStream& ElectricalCollection::read(baseIOStream& stream)
+baseIOStream& ElectricalCollection::read(baseIOStream&)
 {
-    // The collection's contents are the electrical subsystem's
-    // (ElectricalUtil::readCollection).
+    // The collection's contents are the electrical subsystem's.
     QV_NOT_BUILT("ElectricalUtil::readCollection");
 }
 
@@ -24,7 +37,102 @@ baseIOStream& ElectricalCollection::write(baseIOStream& stream) const
     return stream;
 }
 
+// ---- FreePlanObject ---------------------------------------------------------------
+
+FreePlanObject::~FreePlanObject() = default;
+
+int16_t FreePlanObject::which() const
+{
+    return typeId;
+}
+
+baseIOStream& FreePlanObject::read(baseIOStream&)
+{
+    QV_NOT_BUILT("FreePlanObject::read");
+}
+
+baseIOStream& FreePlanObject::write(baseIOStream&) const
+{
+    QV_NOT_BUILT("FreePlanObject::write");
+}
+
+// ---- WallVertex -------------------------------------------------------------------
+
+WallVertex::~WallVertex() = default;
+
+int16_t WallVertex::which() const
+{
+    return typeId;
+}
+
+baseIOStream& WallVertex::read(baseIOStream& stream)
+{
+    mPosition.read(stream);
+    if (stream.getVersion() >= firstVersionWithLongVertexIndex) {
+        stream.read4(mIndex);
+    } else {
+        int16_t shortIndex = 0;
+        stream.read2(shortIndex);
+        mIndex = shortIndex;
+    }
+    return lobject::read(stream);
+}
+
+baseIOStream& WallVertex::write(baseIOStream& stream) const
+{
+    mPosition.write(stream);
+    stream.write4(mIndex);
+    return lobject::write(stream);
+}
+
+// ---- roofMaster -------------------------------------------------------------------
+
+roofMaster::roofMaster()
+    : mFirstList(std::make_unique<SparsePtrArray<roofSec*>>()),
+      mSecondList(std::make_unique<SparsePtrArray<roofSec*>>())
+{
+}
+
+roofMaster::~roofMaster() = default;
+
+int16_t roofMaster::which() const
+{
+    return typeId;
+}
+
+baseIOStream& roofMaster::read(baseIOStream&)
+{
+    QV_NOT_BUILT("roofMaster::read");
+}
+
+baseIOStream& roofMaster::write(baseIOStream&) const
+{
+    QV_NOT_BUILT("roofMaster::write");
+}
+
+// ---- utility ----------------------------------------------------------------------
+
+utility::~utility() = default;
+
+int16_t utility::which() const
+{
+    return typeId;
+}
+
+// ---- registration -----------------------------------------------------------------
+
 void registerSmallPersistentClasses()
 {
-    ObjectFactory::registerObjectType(ElectricalCollection::typeId, &ObjectFactory::construct<ElectricalCollection>);
+    using ObjectFactory::construct;
+    using ObjectFactory::registerObjectType;
+    registerObjectType(WallVertex::typeId, &construct<WallVertex>);
+    registerObjectType(cirWall_v11::recordTypeId, &construct<cirWall_v11>);
+    registerObjectType(firePlaceC::typeId, &construct<firePlaceC>);
+    registerObjectType(roofMaster::typeId, &construct<roofMaster>);
+    registerObjectType(ElectricalCollection::typeId, &construct<ElectricalCollection>);
+    registerObjectType(CylinderObject::typeId, &construct<CylinderObject>);
+    registerObjectType(ConeObject::typeId, &construct<ConeObject>);
+    registerObjectType(SphereObject::typeId, &construct<SphereObject>);
+    registerObjectType(FreePlanObject::typeId, &construct<FreePlanObject>);
+    registerObjectType(MetaFileBox::typeId, &construct<MetaFileBox>);
 }

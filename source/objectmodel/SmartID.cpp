@@ -17,7 +17,7 @@ SmartID::~SmartID() = default;
 
 void SmartID::assign(const managedObject<>& object)
 {
-    if (object.isRegistered()) {
+    if (object.hasManager()) {
         setManager(object.getManager());
         mTargetID = object.getID();
     } else {
@@ -30,7 +30,7 @@ SmartID& SmartID::operator=(const SmartID& other)
 {
     if (this == &other)
         return *this;
-    if (other.isRegistered()) {
+    if (other.hasManager()) {
         setManager(other.getManager());
         mTargetID = other.mTargetID;
     } else {
@@ -54,14 +54,14 @@ void SmartID::reset()
 
 void SmartID::releaseTarget()
 {
-    if (isRegistered() && !mTargetID.isNull())
+    if (hasManager() && !mTargetID.isNull())
         getManager().getIDManager().eraseByOldID(mTargetID);
     mTargetID = simpleID();
 }
 
 managedObjectHandle SmartID::lockTarget() const
 {
-    if (!isRegistered())
+    if (!hasManager())
         return {};
     return getManager().getIDManager().find(mTargetID);
 }
@@ -84,7 +84,7 @@ baseIOStream& SmartID::write(baseIOStream& stream) const
 
 void SmartID::fixupIDs()
 {
-    if (isRegistered())
+    if (hasManager())
         mTargetID = getManager().getIDManager().mapOldToNew(mTargetID);
     else
         mTargetID = simpleID();

@@ -80,7 +80,7 @@ public:
     {
         if (pointer != nullptr) {
             if (const managedObject<>* object = asManaged(pointer)) {
-                if (object->isRegistered())
+                if (object->hasManager())
                     setManager(object->getManager());
                 assign(*object);
             } else {
@@ -105,7 +105,7 @@ public:
     // reference is registered; empty otherwise or when the target is not a T.
     std::shared_ptr<T> lock() const
     {
-        if (!isRegistered())
+        if (!hasManager())
             return {};
         return getManager().getIDManager().template find<T>(mTargetID);
     }

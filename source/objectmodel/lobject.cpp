@@ -2,6 +2,9 @@
 
 #include "app/ResourceStrings.h"
 #include "cad/SparsePtrArray.h"
+#include "document/basePlan.h"
+#include "document/plan.h"
+#include "drawing/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
@@ -563,10 +566,10 @@ std::string lobject::getDescription() const
     return {};
 }
 
-bool lobject::isLayerDisplayed(drawingContext&) const
+bool lobject::isLayerDisplayed(drawingContext& ctx) const
 {
     // A drawing context answers through its layer owner part.
-    QV_NOT_BUILT("LayerOwner::isLayerDisplayed");
+    return ctx.isLayerDisplayed(getLayer());
 }
 
 int32_t lobject::getLabelLayer() const
@@ -1024,9 +1027,9 @@ void lobject::collectEditTargets(Edit*, std::vector<lobject*>&, int32_t)
 {
 }
 
-void lobject::redrawInPlan(basePlan&)
+void lobject::redrawInPlan(basePlan& target)
 {
-    QV_NOT_BUILT("basePlan::redrawObject");
+    target.redrawObject(this, 2, true);
 }
 
 void lobject::applyDefaults(const genPlanInfo*)
@@ -1240,9 +1243,7 @@ bool lobject::isRedrawable() const
 
 bool lobject::isFloorObject() const
 {
-    if (getBasePlanPtr() == nullptr)
-        return false;
-    QV_NOT_BUILT("plan");
+    return getBasePlanPtrAs<plan>() != nullptr;
 }
 
 bool lobject::bumpsCadObjects() const

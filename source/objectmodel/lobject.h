@@ -382,6 +382,11 @@ public:
     virtual bool hasMaterialRecord() const;
     // The text of one schedule column for the object.
     virtual std::string getScheduleColumnText(const schedule& table, int32_t column) const;
+    // The text of a schedule column of the kind: "!!1 " for kind 0, "!!2 "
+    // for kind 1, fields of the materials-list row for kinds 9, 12, 13, 14,
+    // the sizes for 15 to 17, the description for 26, user columns above
+    // 99, empty for any other kind.
+    std::string getScheduleColumnTextOfKind(int32_t kind);
     // Whether the object takes a schedule number.
     virtual bool takesScheduleNumber() const;
     // True for plant objects (symbol cabinets and symbol objects ask their

@@ -63,8 +63,9 @@ public:
     Id getID() const;
     // The stored ID as it is.
     Id getStoredID() const { return moID; }
-    bool isRegistered() const { return moOwner != nullptr; }
-    // The owner pointer is set.
+    // The owner pointer is set: the object is registered in its document's
+    // table. (lobject::isRegistered is another question: whether an object
+    // registers with the plan that owns it.)
     bool hasManager() const;
     // The document whose table holds the object (asserted to be set; throws
     // when it is not).

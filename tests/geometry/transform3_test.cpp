@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "error/MessagingSystem.h"
 #include "geometry/Segment3D.h"
 #include "geometry/transform3.h"
+#include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
 
 namespace {
@@ -494,4 +496,28 @@ TEST(Transform3, StreamWithNaNIsResetAndReported)
 TEST(Transform3, TypeId)
 {
     EXPECT_EQ(transform3().which(), 82);
+}
+
+// ---- as a persistent object -----------------------------------------------------------
+
+
+TEST(Transform3Object, TravelsAsAnObjectRecordOfType82)
+{
+    transform3 original = transform3::makeTranslation(Location3(1.5, -2.0, 3.25));
+    original.scale(2.0, 3.0, 4.0);
+    memoryBufferIOStream stream;
+    writeObject(original, stream, true);
+    stream.seek(0);
+    std::unique_ptr<transform3> read(readObjectAs<transform3>(stream, true));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(*read == original);
+    EXPECT_EQ(read->which(), 82);
+    EXPECT_EQ(stream.tell(), stream.size());
+
+    // Copies keep the matrix; the object part carries nothing.
+    const lobject& asObject = original;
+    EXPECT_EQ(asObject.which(), 82);
+    transform3 assigned;
+    assigned = original;
+    EXPECT_TRUE(assigned == original);
 }

@@ -126,7 +126,7 @@ TEST_F(GroupTest, IdentityAndAveragePosition)
 {
     Group group;
     EXPECT_EQ(group.which(), 258);
-    EXPECT_FALSE(group.isRegistered());
+    EXPECT_FALSE(group.hasManager());
     EXPECT_EQ(group.getPosition().x, 0.0);
     EXPECT_EQ(group.getPosition().y, 0.0);
 
@@ -218,7 +218,7 @@ TEST_F(GroupTest, StreamRoundTripWithID)
     auto* copy = dynamic_cast<Group*>(read.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(stream.bytesLeft(), 0);
-    EXPECT_TRUE(copy->isRegistered());
+    EXPECT_TRUE(copy->hasManager());
     ASSERT_EQ(copy->memberCount(), 2u);
     EXPECT_EQ(member(*copy, 1)->mTag, 2);
     EXPECT_DOUBLE_EQ(copy->getPosition().x, 2);
@@ -243,7 +243,7 @@ TEST_F(GroupTest, OlderFilesCarryNoIDAndRegisterWithTheReader)
     stream.setManagedDocument(&document);
     Group group;
     group.read(stream);
-    EXPECT_TRUE(group.isRegistered());
+    EXPECT_TRUE(group.hasManager());
     EXPECT_EQ(stream.bytesLeft(), 0);
     EXPECT_EQ(group.memberCount(), 0u);
 }
@@ -269,8 +269,10 @@ TEST_F(GroupTest, TruncatedMemberRecordsLeakNothing)
     addAt(group, 2, 2, 2);
     memoryBufferIOStream full;
     group.write(full);
-    std::vector<unsigned char> data = full.getData();
-    data.resize(data.size() - 6); // the second member is cut short
+    const std::vector<unsigned char> written = full.getData();
+    ASSERT_GT(written.size(), 6u);
+    // The second member is cut short.
+    const std::vector<unsigned char> data(written.begin(), written.end() - 6);
 
     qvtest::DiagnosticsCapture capture;
     memoryBufferIOStream stream;

@@ -655,7 +655,12 @@ TEST_F(ObjectRecordTest, ReadObjectAsChecksTheClass)
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->body, bytes({1}));
 
-    EXPECT_EQ(readObjectAs<Probe>(stream, true), nullptr);
+    try {
+        (void)readObjectAs<Probe>(stream, true);
+        FAIL() << "an object of the wrong class was taken";
+    } catch (baseIOStream::exception error) {
+        EXPECT_EQ(error, baseIOStream::badData);
+    }
     EXPECT_EQ(OtherProbe::alive, 1) << "the object of the wrong class was deleted";
     EXPECT_EQ(diagnostics.assertions("tobj != NULL"), 1u);
 

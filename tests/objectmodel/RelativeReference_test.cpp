@@ -109,7 +109,7 @@ TEST(RelativeReferenceRegistryTest, OwnersAscendingWithoutFlags)
 TEST_F(RelativeReferenceTest, DefaultsAndUnsetReference)
 {
     RelativeReference ref;
-    EXPECT_FALSE(ref.isRegistered());
+    EXPECT_FALSE(ref.hasManager());
     EXPECT_TRUE(ref.getTargetID().isNull());
     EXPECT_TRUE(ref.getOwnerID().isNull());
     EXPECT_TRUE(ref.getSnapToPoint());
@@ -261,7 +261,7 @@ TEST_F(RelativeReferenceTest, AssignmentNotifiesOwnerAndSwapExchanges)
     EXPECT_NE(copy.getStoredID(), source.getStoredID());
 
     RelativeReference copied(source, false);
-    EXPECT_TRUE(copied.isRegistered());
+    EXPECT_TRUE(copied.hasManager());
     EXPECT_TRUE(copied.getOwnerID().isNull());
     expectNear(copied.getPosition(), 10, 0);
 

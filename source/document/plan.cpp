@@ -1,0 +1,990 @@
+#include "document/plan.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Platform/foundation.h"
+#include "Platform/platForm.h"
+#include "Wall/Wall.h"
+#include "cabinets/cabinet.h"
+#include "cad/cadDetail.h"
+#include "cad/cadPlan.h"
+#include "cad/picture.h"
+#include "dimensions/dimenLine.h"
+#include "electrical/Electrical.h"
+#include "error/MessagingSystem.h"
+#include "geometry/DraftUnits.h"
+#include "error/NotBuilt.h"
+#include "images/BillBoard.h"
+#include "objectmodel/ObjectFactory.h"
+#include "objectmodel/SmallPersistentClasses.h"
+#include "objectmodel/baseIOStream.h"
+#include "render3d/camera.h"
+#include "rooms/roomParam.h"
+
+namespace
+{
+// A damaged part of a floor's record.
+constexpr int32_t codeRecordDamaged = 272030113;
+// The zero byte after the cameras was not zero.
+constexpr uint32_t traceCameraByte = 314009787;
+// A CAD detail that its floor cannot find by its number.
+constexpr uint32_t traceLostCadDetail = 314001558;
+
+// The smallest entry of each list form: a presence byte, or for the lists
+// without presence bytes a type id.
+constexpr int64_t minPresenceEntry = 1;
+constexpr int64_t minRecordEntry = 2;
+
+// The highest number a CAD detail of an older file may take as its slot:
+// the number comes from the file and sizes the floor's detail array.
+constexpr int32_t maxDetailNumber = 0xFFFF;
+
+// The CAD detail kinds that belong to the document rather than a floor.
+constexpr int32_t documentDetailKindA = 6;
+constexpr int32_t documentDetailKindB = 9;
+
+// The ids of the callouts (calloutBase and its subclasses) that older
+// files kept among the linked objects.
+constexpr int16_t calloutType = 27;
+constexpr int16_t specCalloutType = 67;
+
+// ---- writing the list forms ------------------------------------------------------------
+
+void writePresent(baseIOStream& stream, const lobject* object)
+{
+    stream.write1(object != nullptr ? 1 : 0);
+    if (object != nullptr)
+        writeObject(object, stream, true);
+}
+
+template <class T>
+void writeSparseArray(baseIOStream& stream, const SparsePtrArray<T*>& array)
+{
+    const int32_t count = array.count();
+    stream.write4(count);
+    for (int32_t index = 0; index < count; ++index)
+        writePresent(stream, array.at(index));
+}
+
+template <class Container>
+void writeObjectList(baseIOStream& stream, const Container& objects)
+{
+    stream.write4(static_cast<int32_t>(objects.size()));
+    for (const auto* object : objects)
+        writePresent(stream, object);
+}
+
+// ---- reading the list forms ------------------------------------------------------------
+
+bool readPresence(baseIOStream& stream)
+{
+    uint8_t present = 0;
+    stream.read1(present);
+    return present != 0;
+}
+
+// An optional object: a presence byte, then the record.
+template <class T>
+T* readOptional(baseIOStream& stream)
+{
+    return readPresence(stream) ? readObjectAs<T>(stream, true) : nullptr;
+}
+
+// A sparse array: what the array held before is deleted; the slots are
+// sized to the count and each present slot takes its object.
+template <class T>
+void readSparseArray(baseIOStream& stream, SparsePtrArray<T*>& array)
+{
+    array.deleteObjects();
+    const size_t count = stream.readCount(minPresenceEntry);
+    if (count == 0)
+        return;
+    array.setAt(static_cast<int32_t>(count - 1), nullptr);
+    for (size_t index = 0; index < count; ++index) {
+        if (T* object = readOptional<T>(stream))
+            array.setAt(static_cast<int32_t>(index), object);
+    }
+}
+
+// A vector or list with presence bytes: null entries are kept.
+template <class T, class Container>
+void readObjectList(baseIOStream& stream, Container& objects)
+{
+    const size_t count = stream.readCount(minPresenceEntry);
+    for (size_t index = 0; index < count; ++index)
+        objects.push_back(readOptional<T>(stream));
+}
+
+// A list without presence bytes: null results are dropped.
+void readLinkedList(baseIOStream& stream, std::list<lobject*>& objects, std::vector<BillBoard*>* billboards)
+{
+    const size_t count = stream.readCount(minRecordEntry);
+    for (size_t index = 0; index < count; ++index) {
+        lobject* object = readObject(stream, true);
+        if (object == nullptr || isSharedNullObject(object))
+            continue;
+        objects.push_back(object);
+        if (billboards != nullptr) {
+            if (auto* board = dynamic_cast<BillBoard*>(object)) {
+                // The billboard is listed twice; the floor deletes it once.
+                billboards->push_back(board);
+                QV_NOT_BUILT("genPlanInfo::setBillboardFlag");
+            }
+        }
+    }
+}
+
+template <class Container>
+void deleteAll(Container& objects, std::set<const lobject*>& deleted)
+{
+    for (auto* object : objects) {
+        if (object != nullptr && deleted.insert(object).second)
+            delete object;
+    }
+    objects.clear();
+}
+
+template <class T>
+void deleteAll(SparsePtrArray<T*>& array, std::set<const lobject*>& deleted)
+{
+    for (T* object : array.getPtrVector()) {
+        if (object != nullptr && deleted.insert(object).second)
+            delete object;
+    }
+    // Every entry is gone: empty the slots without deleting again.
+    SparsePtrArray<T*> empty;
+    std::swap(array, empty);
+}
+} // namespace
+
+// ---- construction ------------------------------------------------------------------------
+
+plan::plan(Document* document) : basePlan(), CadPlanOwner(), mPicture(std::make_unique<picture>(this))
+{
+    if (document != nullptr) {
+        // A floor of a document is registered with the document's identity
+        // table, which the document model provides.
+        QV_NOT_BUILT("plan::plan(Document*)");
+    }
+}
+
+plan::~plan()
+{
+    deleteContents();
+}
+
+void plan::deleteContents()
+{
+    // An object may be listed twice (a billboard of an older file is both
+    // a linked object and a billboard): each is deleted once.
+    std::set<const lobject*> deleted;
+    deleteAll(mWalls, deleted);
+    deleteAll(mCabinets, deleted);
+    deleteAll(mPlanObjects, deleted);
+    deleteAll(mLinkedObjects, deleted);
+    deleteAll(mBillboards, deleted);
+    deleteAll(mPlatforms, deleted);
+    deleteAll(mWallCorners, deleted);
+    deleteAll(mCadPlans, deleted);
+    deleteAll(mCadDetails, deleted);
+    deleteAll(mElectricals, deleted);
+    deleteAll(mDimensionLines, deleted);
+    deleteAll(mFreeObjects, deleted);
+    if (mObjectsOfKind)
+        deleteAll(*mObjectsOfKind, deleted);
+    mObjectsOfKind.reset();
+    mQueuedObjects.clear();
+    mRoomParams.reset();
+    mVertexTable.clear();
+    // The cameras belong to the 3D model: they are only detached.
+    mCameras.clear();
+}
+
+int16_t plan::which() const
+{
+    return typeId;
+}
+
+// ---- CadPlanOwner ----------------------------------------------------------------------
+
+std::optional<cadPlan*> plan::findCadPlan(int32_t) const
+{
+    QV_NOT_BUILT("cadPlan::getCadPlanId");
+}
+
+cadPlan* plan::addCadPlan(cadPlan* sheet, bool assign)
+{
+    if (sheet == nullptr)
+        return nullptr;
+    if (assign)
+        QV_NOT_BUILT("cadPlan::setCadPlanId");
+    mCadPlans.push_back(sheet);
+    return sheet;
+}
+
+cadPlan* plan::releaseCadPlan(cadPlan* sheet)
+{
+    auto found = std::find(mCadPlans.begin(), mCadPlans.end(), sheet);
+    if (found == mCadPlans.end() || sheet == nullptr)
+        return nullptr;
+    mCadPlans.erase(found);
+    return sheet;
+}
+
+// ---- containers --------------------------------------------------------------------------
+
+void plan::addCamera(camera* floorCamera)
+{
+    if (floorCamera != nullptr)
+        mCameras.push_back(floorCamera);
+}
+
+void plan::setRoomParams(roomParam* params)
+{
+    mRoomParams.reset(params);
+}
+
+void plan::setPicture(std::unique_ptr<picture> floorPicture)
+{
+    if (floorPicture == nullptr) {
+        QV_ASSERT(floorPicture != nullptr);
+        return;
+    }
+    mPicture = std::move(floorPicture);
+}
+
+// ---- list helpers ------------------------------------------------------------------------
+
+void plan::addObjectOfKind(lobject* object)
+{
+    if (object == nullptr)
+        return;
+    if (!mObjectsOfKind)
+        mObjectsOfKind = std::make_unique<SparsePtrArray<lobject*>>();
+    mObjectsOfKind->setAt(mObjectsOfKind->count(), object);
+}
+
+void plan::freeObjectsOfKind()
+{
+    if (!mObjectsOfKind)
+        return;
+    mObjectsOfKind->deleteObjects();
+    mObjectsOfKind.reset();
+}
+
+void plan::removeFlaggedLights()
+{
+    if (genInfoOrNull() == nullptr)
+        return;
+    QV_NOT_BUILT("genPlanInfo::getLights");
+}
+
+void plan::queueObject(lobject* object, const std::function<bool(const lobject&)>& test)
+{
+    if (object != nullptr && test && test(*object))
+        mQueuedObjects.push_back(object);
+}
+
+void plan::flushQueuedObjects()
+{
+    // An update may queue further objects: take the list first.
+    std::vector<lobject*> pending;
+    pending.swap(mQueuedObjects);
+    for (lobject* object : pending)
+        updateObjectLists(object);
+}
+
+ElectricalDefaultInfo* plan::getElectricalDefaults() const
+{
+    genPlanInfo* gInfo = genInfoOrNull();
+    if (gInfo == nullptr) {
+        QV_ASSERT(gInfo != NULL);
+        return nullptr;
+    }
+    QV_NOT_BUILT("genPlanInfo::getDefaultObject");
+}
+
+genPlanInfo* plan::genInfoOrNull() const
+{
+    return getDocPtr() != nullptr ? getGenInfo() : nullptr;
+}
+
+void plan::migrateLegacyDefaults(int32_t)
+{
+    genPlanInfo* gInfo = genInfoOrNull();
+    if (gInfo == nullptr) {
+        QV_ASSERT(gInfo != NULL);
+        return;
+    }
+    QV_NOT_BUILT("plan::migrateLegacyDefaults");
+}
+
+void plan::updateObjectLists(lobject*)
+{
+    QV_NOT_BUILT("plan::updateObjectLists");
+}
+
+// ---- writing -------------------------------------------------------------------------------
+
+baseIOStream& plan::write(baseIOStream& stream) const
+{
+    // The floor's derived state (rooms, vertex table, electrical numbers)
+    // is brought up to date before it is stored.
+    const_cast<plan*>(this)->prepareForWrite();
+
+    ScopedStreamDocument scopedDocument(stream, getDocPtr());
+    ScopedStreamPlan scopedPlan(stream, const_cast<plan*>(this));
+    ScopedStreamCurrentPlan scopedCurrent(stream, const_cast<plan*>(this));
+
+    basePlan::write(stream);
+    CadPlanOwner::write(stream);
+
+    stream.write4(mFloorValue);
+    stream.write1(static_cast<uint8_t>(static_cast<int8_t>(mRoomsState)));
+    stream.write2(mFloorFlags);
+
+    int32_t stored = 0;
+    for (const camera* floorCamera : mCameras) {
+        if (floorCamera->isStored())
+            ++stored;
+    }
+    stream.write4(stored);
+    if (stored > 0)
+        QV_NOT_BUILT("camera::write");
+    stream.write1(0);
+
+    stream.write4(static_cast<int32_t>(mVertexTable.size()));
+    for (const std::shared_ptr<WallVertex>& vertex : mVertexTable)
+        writePresent(stream, vertex.get());
+
+    writePresent(stream, mRoomParams.get());
+    writeSparseArray(stream, mWalls);
+    writeSparseArray(stream, mCabinets);
+    writeSparseArray(stream, mPlanObjects);
+
+    stream.write4(static_cast<int32_t>(mLinkedObjects.size()));
+    for (const lobject* object : mLinkedObjects)
+        writeObject(object, stream, true);
+
+    writeObjectList(stream, mBillboards);
+    writeSparseArray(stream, mPlatforms);
+    writeSparseArray(stream, mWallCorners);
+    writeObjectList(stream, mCadPlans);
+    writeSparseArray(stream, mCadDetails);
+    writeObjectList(stream, mElectricals);
+    mPicture->write(stream);
+    writeObjectList(stream, mDimensionLines);
+    stream.write1(mRoomBoxDisplay);
+    writeObjectList(stream, mFreeObjects);
+    return stream;
+}
+
+void plan::prepareForWrite()
+{
+    if (mRoomsState == 1)
+        findRoomsOnFloor(false, baseIOStream::currentVersion);
+    rebuildVertexTable();
+    numberElectricals();
+}
+
+void plan::rebuildVertexTable()
+{
+    for (const Wall* wall : mWalls.getPtrVector()) {
+        if (wall != nullptr)
+            QV_NOT_BUILT("Wall::getVertex");
+    }
+    mVertexCount = static_cast<int32_t>(mVertexTable.size());
+}
+
+void plan::numberElectricals()
+{
+    for (const Wall* wall : mWalls.getPtrVector()) {
+        if (wall != nullptr)
+            QV_NOT_BUILT("Wall::getElectricals");
+    }
+    int32_t highest = -1;
+    for (const Electrical* object : mElectricals) {
+        if (object != nullptr)
+            highest = std::max(highest, object->getNumber());
+    }
+    for (Electrical* object : mElectricals) {
+        if (object != nullptr && object->getNumber() == -1)
+            object->setNumber(++highest);
+    }
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+baseIOStream& plan::read(baseIOStream& stream)
+{
+    ScopedStreamDocument scopedDocument(stream, getDocPtr());
+    ScopedStreamPlan scopedPlan(stream, this);
+    ScopedStreamCurrentPlan scopedCurrent(stream, this);
+
+    const int32_t version = stream.getVersion();
+    basePlan::read(stream);
+    CadPlanOwner::read(stream);
+
+    if (version < firstVersionWithCurrentHeader) {
+        readLegacyHeader(stream);
+    } else {
+        stream.read4(mFloorValue);
+        int8_t roomsState = 0;
+        stream.read1(roomsState);
+        mRoomsState = roomsState;
+        stream.read2(mFloorFlags);
+        readCameras(stream);
+        readZeroByte(stream);
+    }
+
+    try {
+        readLists(stream);
+    } catch (baseIOStream::exception code) {
+        if (code == baseIOStream::abortRead)
+            throw;
+        removeNullDimensionLines();
+        MessagingSystem::instance().assertCode(__FILE__, __LINE__, codeRecordDamaged);
+    }
+    // The walls hold their vertices now.
+    mVertexTable.clear();
+
+    repairAfterRead(version);
+    if (version < firstVersionWithCurrentHeader - 1 && mLegacyHeader && mLegacyHeader->optionBitsPresent)
+        QV_NOT_BUILT("genPlanInfo::setOptionBits");
+    return stream;
+}
+
+void plan::readCameras(baseIOStream& stream)
+{
+    if (stream.getVersion() < firstVersionWithCameras)
+        return;
+    const size_t count = stream.readCount(minPresenceEntry);
+    if (count > 0)
+        QV_NOT_BUILT("camera::camera(Document*)");
+}
+
+void plan::readZeroByte(baseIOStream& stream)
+{
+    if (stream.getVersion() < firstVersionWithCameraZeroByte)
+        return;
+    uint8_t zero = 0;
+    stream.read1(zero);
+    if (zero != 0)
+        QV_DEBUG_TRACE(traceCameraByte);
+}
+
+void plan::readLists(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+
+    // Item 8: the vertex table.
+    if (version >= firstVersionWithVertexTable) {
+        mVertexTable.clear();
+        const size_t count = stream.readCount(minPresenceEntry);
+        for (size_t index = 0; index < count; ++index)
+            mVertexTable.emplace_back(readOptional<WallVertex>(stream));
+        mVertexCount = static_cast<int32_t>(mVertexTable.size());
+    }
+
+    // Item 9: the plan-wide defaults of their time.
+    if (version >= firstVersionWithVertexTable && version <= lastVersionWithDefaultsRecord) {
+        if (readPresence(stream)) {
+            lobject* object = readObject(stream, true);
+            if (object != nullptr && !isSharedNullObject(object)) {
+                std::unique_ptr<lobject> defaults(object);
+                QV_NOT_BUILT("plan::setGenInfo");
+            }
+        }
+    }
+
+    // Item 10: the room parameters.
+    mRoomParams.reset();
+    mRoomParams.reset(readOptional<roomParam>(stream));
+
+    // Item 11: the foundation default of older files.
+    if (version < firstVersionWithoutFoundationDefault) {
+        std::unique_ptr<foundation> defaults(readOptional<foundation>(stream));
+        if (defaults)
+            QV_NOT_BUILT("legacyFloorDefaults::setFoundationDefaults");
+    }
+
+    // Items 12 to 14.
+    readSparseArray(stream, mWalls);
+    mVertexTable.clear();
+    readSparseArray(stream, mCabinets);
+    readSparseArray(stream, mPlanObjects);
+
+    // Item 15: the linked objects (and, in older files, the billboards
+    // among them).
+    std::set<const lobject*> deleted;
+    if (version >= firstVersionWithBillboards) {
+        deleteAll(mLinkedObjects, deleted);
+        readLinkedList(stream, mLinkedObjects, nullptr);
+    } else {
+        readLinkedList(stream, mLinkedObjects, &mBillboards);
+    }
+
+    // Item 16: the billboards.
+    if (version >= firstVersionWithBillboards) {
+        deleteAll(mBillboards, deleted);
+        readObjectList<BillBoard>(stream, mBillboards);
+        for (lobject* object : mLinkedObjects) {
+            const int16_t kind = object->which();
+            if (kind == calloutType || kind == specCalloutType)
+                mPicture->addCADObject(object);
+        }
+    }
+
+    // Items 17 to 20.
+    readSparseArray(stream, mPlatforms);
+    readSparseArray(stream, mWallCorners);
+    readCadPlans(stream);
+    readCadDetails(stream);
+
+    // Item 22: the electrical objects.
+    readElectricals(stream);
+
+    // Item 23: the picture.
+    mPicture->read(stream);
+
+    // Item 24: the dimension lines.
+    deleteAll(mDimensionLines, deleted);
+    readObjectList<dimenLine>(stream, mDimensionLines);
+    removeNullDimensionLines();
+
+    // Item 25.
+    if (version >= firstVersionWithRoomBoxDisplay)
+        stream.read1(mRoomBoxDisplay);
+
+    // Item 26: a list of 8-byte values that only this version wrote.
+    if (version == versionWithExtraValueList) {
+        const size_t count = stream.readCount(8);
+        stream.skip(static_cast<int64_t>(count) * 8);
+    }
+
+    // Item 27: the free objects.
+    if (version >= firstVersionWithFreeObjects) {
+        deleteAll(mFreeObjects, deleted);
+        readObjectList<FreePlanObject>(stream, mFreeObjects);
+    }
+}
+
+void plan::readCadPlans(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    std::set<const lobject*> deleted;
+    deleteAll(mCadPlans, deleted);
+
+    if (version >= firstVersionWithOwnerCadPlans) {
+        const size_t count = stream.readCount(minPresenceEntry);
+        mCadPlans.reserve(count);
+        for (size_t index = 0; index < count; ++index)
+            adoptIfAny(readOptional<cadPlan>(stream));
+        return;
+    }
+
+    // Older files: a sparse array, read whole, then handed over. Each entry
+    // leaves the array before it is handed over, so that whatever is left
+    // when a read or a hand-over throws is deleted.
+    SparsePtrArray<lobject*> entries;
+    struct DeleteLeft
+    {
+        SparsePtrArray<lobject*>& array;
+        ~DeleteLeft() { array.deleteObjects(); }
+    } deleteLeft{entries};
+    if (version >= firstVersionWithCadDetails) {
+        const size_t count = stream.readCount(minPresenceEntry);
+        for (size_t index = 0; index < count; ++index) {
+            if (cadPlan* sheet = readOptional<cadPlan>(stream))
+                entries.setAt(static_cast<int32_t>(index), sheet);
+        }
+    } else {
+        readSparseArray(stream, entries);
+    }
+
+    for (int32_t index = 0; index < entries.count(); ++index) {
+        lobject* entry = entries.at(index);
+        if (entry == nullptr)
+            continue;
+        entries.setAt(index, nullptr);
+        if (auto* sheet = dynamic_cast<cadPlan*>(entry)) {
+            adoptIfAny(sheet);
+        } else if (auto* detail = dynamic_cast<cadDetail*>(entry)) {
+            const int32_t number = detail->getDetailNumber();
+            if (number < 0 || number > maxDetailNumber || mCadDetails.at(number) != nullptr) {
+                // No place of its own: the detail check would drop it.
+                QV_DEBUG_TRACE(traceLostCadDetail);
+                delete detail;
+            } else {
+                mCadDetails.setAt(number, detail);
+            }
+        } else {
+            delete entry;
+        }
+    }
+}
+
+void plan::readCadDetails(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    if (version >= firstVersionWithCadDetails)
+        readSparseArray(stream, mCadDetails);
+
+    if (version < firstVersionWithFloorCadDetailKinds) {
+        for (const cadDetail* detail : mCadDetails.getPtrVector()) {
+            if (detail != nullptr &&
+                (detail->getKind() == documentDetailKindA || detail->getKind() == documentDetailKindB))
+                QV_NOT_BUILT("Document::addCadPlan");
+        }
+    }
+    if (version < firstVersionWithStoredDetailNumbers) {
+        int32_t highest = 0;
+        for (const cadDetail* detail : mCadDetails.getPtrVector()) {
+            if (detail != nullptr)
+                highest = std::max(highest, detail->getDetailNumber());
+        }
+        mNextDetailNumber = highest + 1;
+    }
+}
+
+void plan::readElectricals(baseIOStream& stream)
+{
+    const int32_t version = stream.getVersion();
+    std::set<const lobject*> deleted;
+    deleteAll(mElectricals, deleted);
+
+    if (version >= firstVersionWithElectricalList) {
+        readObjectList<Electrical>(stream, mElectricals);
+    } else if (version >= firstVersionWithElectricalCollection) {
+        // The collection's contents were moved on long ago: read and drop.
+        std::unique_ptr<ElectricalCollection> collection(readObjectAs<ElectricalCollection>(stream, true));
+    } else {
+        QV_NOT_BUILT("Electrical::readLegacyFloor");
+    }
+}
+
+void plan::removeNullDimensionLines()
+{
+    mDimensionLines.remove(nullptr);
+}
+
+// ---- repairs after reading ---------------------------------------------------------------------
+
+void plan::repairAfterRead(int32_t version)
+{
+    migrateLegacyDefaults(version);
+    repairCabinets(version);
+    checkCadDetails();
+    findRoomsOnFloor(false, version);
+}
+
+void plan::repairCabinets(int32_t)
+{
+    for (const cabinet* object : mCabinets.getPtrVector()) {
+        if (object != nullptr)
+            QV_NOT_BUILT("cabinet::repairAfterRead");
+    }
+}
+
+void plan::checkCadDetails()
+{
+    for (int32_t index = 0; index < mCadDetails.count(); ++index) {
+        cadDetail* detail = mCadDetails.at(index);
+        if (detail == nullptr || findCadDetail(detail->getDetailNumber()) == detail)
+            continue;
+        mCadDetails.setAt(index, nullptr);
+        delete detail;
+        QV_DEBUG_TRACE(traceLostCadDetail);
+    }
+}
+
+cadDetail* plan::findCadDetail(int32_t number) const
+{
+    for (cadDetail* detail : mCadDetails.getPtrVector()) {
+        if (detail != nullptr && detail->getDetailNumber() == number)
+            return detail;
+    }
+    return nullptr;
+}
+
+// ---- registration -----------------------------------------------------------------------------
+
+void registerPlanTypes()
+{
+    ObjectFactory::registerObjectType(plan::typeId, &ObjectFactory::constructWithDocument<plan>);
+}
+
+// ---- the header of files before version 963 -----------------------------------------------
+
+namespace
+{
+// The option bits of the defaults as 128 bits; older files compose them
+// from 32-bit words.
+void setBits(std::bitset<128>& bits, size_t first, uint32_t word)
+{
+    for (size_t bit = 0; bit < 32; ++bit)
+        bits.set(first + bit, ((word >> bit) & 1u) != 0);
+}
+
+std::bitset<128> readOptionSet(baseIOStream& stream)
+{
+    std::bitset<128> bits;
+    for (size_t byteIndex = 0; byteIndex < 16; ++byteIndex) {
+        uint8_t value = 0;
+        stream.read1(value);
+        for (size_t bit = 0; bit < 8; ++bit)
+            bits.set(byteIndex * 8 + bit, ((value >> bit) & 1u) != 0);
+    }
+    return bits;
+}
+
+int16_t read16(baseIOStream& stream)
+{
+    int16_t value = 0;
+    stream.read2(value);
+    return value;
+}
+
+int32_t read32(baseIOStream& stream)
+{
+    int32_t value = 0;
+    stream.read4(value);
+    return value;
+}
+
+uint8_t read8(baseIOStream& stream)
+{
+    uint8_t value = 0;
+    stream.read1(value);
+    return value;
+}
+
+// A double from version 900, a float before.
+double readDoubleOrFloat(baseIOStream& stream)
+{
+    double value = 0.0;
+    stream.readDoubles(&value, 1);
+    return value;
+}
+
+// 2 bytes from version 900, 1 byte before.
+int16_t readShortOrByte(baseIOStream& stream)
+{
+    int16_t value = 0;
+    stream.readShortOrByte(value);
+    return value;
+}
+} // namespace
+
+void plan::readLegacyHeader(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    mLegacyHeader = std::make_unique<LegacyPlanHeader>();
+    LegacyPlanHeader& h = *mLegacyHeader;
+    auto skip = [&stream](int64_t n) { stream.skip(n); };
+
+    // Step 1: the sub-document information of the floor's time.
+    QV_NOT_BUILT("subDocInfo::readLegacy");
+
+    // Step 2: the floor value.
+    mFloorValue = 0;
+    if (v >= firstVersionWithFloorValue)
+        stream.read4(mFloorValue);
+    if (v < 301)
+        skip(60);
+    if (v < firstVersionWithVertexTable)
+        h.vertexCount = v >= 900 ? read32(stream) : read16(stream);
+    if (v < 947)
+        skip(4);
+    if (v < 300)
+        skip(96);
+    if (v < 966)
+        skip(2);
+    double value1 = 0.0;
+    stream.read8(value1);
+    h.set(1, value1);
+    if (v < 300)
+        skip(6);
+    if (v < 938)
+        QV_NOT_BUILT("LayerObject::readLayerId");
+
+    // Step 11: legacy value 2, renumbered in files before 335.
+    uint8_t value2 = read8(stream);
+    if (v < 165) {
+        value2 = 0;
+    } else if (v < 335 && value2 >= 2 && value2 <= 254) {
+        value2 = static_cast<uint8_t>(value2 <= 4 ? value2 + 1 : value2 + 2);
+    }
+    h.set(2, value2);
+    if (v < 332)
+        h.oldColourIndex = read8(stream);
+    h.set(3, read16(stream));
+    skip(1);
+    if (v < 332)
+        skip(1);
+    skip(2);
+    h.set(4, read16(stream));
+    (void)readDoubleOrFloat(stream);
+    if (v < 342)
+        skip(2);
+    if (v >= 342 && v <= 961)
+        h.set(5, readDoubleOrFloat(stream));
+    if (v < 947)
+        skip(2);
+    if (v < 962)
+        skip(4);
+    if (v < 301)
+        skip(2);
+    uint32_t wordC = 0;
+    if (v < 324)
+        stream.read4(wordC);
+
+    // Steps 22 and 23: legacy values 6 to 16.
+    if (v < 962) {
+        h.set(6, read16(stream));
+        h.set(7, read16(stream));
+        h.set(8, readShortOrByte(stream));
+        if (v < 300)
+            skip(1);
+        for (int index = 9; index <= 13; ++index)
+            h.set(index, read16(stream));
+        h.set(14, std::max<int16_t>(read16(stream), 1));
+        h.set(15, read16(stream));
+        h.set(16, read8(stream));
+    }
+    if (v < 300) {
+        skip(1);
+        QV_NOT_BUILT("roomParam::readOldRoomDefaults");
+    }
+
+    // Step 26: the rooms state.
+    mRoomsState = static_cast<int8_t>(read8(stream));
+    if (v < 300)
+        skip(1);
+    if (v < 940) {
+        const uint8_t value = read8(stream);
+        if (v < 186)
+            h.set(17, value);
+    }
+    if (v < 947)
+        skip(1);
+    if (v < 943)
+        skip(1);
+    if (v >= 900 && v <= 942)
+        skip(1);
+    if (v < 943)
+        skip(1);
+    if (v >= 900 && v <= 942)
+        skip(1);
+    if (v < 962) {
+        h.set(18, readShortOrByte(stream));
+        h.set(19, read8(stream));
+    }
+    if (v < 943)
+        skip(2);
+    if (v < 947)
+        QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
+    uint32_t wordA = 0;
+    if (v < 324)
+        stream.read4(wordA);
+    if (v < 947)
+        h.set(20, read32(stream));
+    if (v < 324) {
+        uint32_t wordB = 0;
+        stream.read4(wordB);
+        setBits(h.optionBits, 0, wordA);
+        setBits(h.optionBits, 32, wordB);
+        setBits(h.optionBits, 52, wordC);
+        h.optionBitsPresent = true;
+        setMetricUnits(h.optionBits.test(32));
+    }
+    if (v < 947)
+        QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
+    if (v < 300)
+        skip(26);
+    if (v < 947)
+        skip(2);
+    if (v < 300)
+        skip(28);
+
+    // Step 38: the floor flags.
+    stream.read2(mFloorFlags);
+    if (v < 300)
+        skip(20);
+    if (v < 949)
+        QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
+    if (v >= 184 && v <= 299)
+        skip(14);
+    if (v >= 300 && v <= 948)
+        QV_NOT_BUILT("defCabData::read");
+    if (v < 188) {
+        for (size_t bit : {22, 23, 29, 37})
+            h.optionBits.set(bit);
+    }
+    if (v == 318) {
+        h.set(21, read16(stream));
+        h.set(22, read16(stream) != 0 ? 1 : 0);
+    } else if (v >= 320) {
+        h.set(21, read32(stream));
+        h.set(22, read8(stream));
+    }
+    if (v >= 324 && v <= 961) {
+        h.optionBits = readOptionSet(stream);
+        if (v < 921) {
+            const std::bitset<128> second = readOptionSet(stream);
+            for (size_t bit = 0; bit < 32; ++bit)
+                h.optionBits.set(52 + bit, second.test(bit));
+        }
+        h.optionBitsPresent = true;
+        setMetricUnits(h.optionBits.test(32));
+    }
+
+    // Step 47: repairs of the first values.
+    if (v < 188 || h.get(1) < 0.0 || h.get(1) > 100.0)
+        h.set(1, 5.5 * draftInch);
+    if (v < 165)
+        h.set(3, 5.0 * subunitsPerDraftInch);
+    if (v < 169)
+        h.set(4, h.get(4) * draftDivisions);
+    if (v < 545) {
+        for (size_t bit = 15; bit <= 18; ++bit)
+            h.optionBits.reset(32 + bit);
+        h.optionBits.set(32 + 15);
+        h.optionBits.set(32 + 18);
+    }
+
+    // Step 49: the cameras and the zero byte.
+    readCameras(stream);
+    readZeroByte(stream);
+
+    // Step 50: the colours.
+    if (v < 332) {
+        if (v >= 172)
+            QV_NOT_BUILT("basePlan::getPaletteColor");
+    } else {
+        const uint8_t useDefault = read8(stream);
+        uint8_t rgb[3] = {0, 0, 0};
+        stream.readBytes(rgb, 3);
+        h.value23Color = rgbColor(rgb[0], rgb[1], rgb[2]);
+        h.value23UsesDefault = useDefault != 0;
+        h.set(23, 1);
+        skip(4); // the second colour is not used any more
+    }
+    if (v >= 346 && v <= 948)
+        QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
+    if (v < 380)
+        h.optionBits.set(46);
+    if (v < 962) {
+        if (v >= 381) {
+            h.set(25, read16(stream));
+            h.set(24, read16(stream));
+        } else if (v % 2 != 0) {
+            h.set(25, 258);
+            h.set(24, v <= 153 ? 3 : v <= 233 ? 4 : 5);
+        } else {
+            h.set(25, 1);
+            h.set(24, v <= 154 ? 5 : v <= 186 ? 6 : v <= 234 ? 7 : 8);
+        }
+    }
+}

@@ -1,0 +1,286 @@
+// plan: one floor of a document.
+//
+// The floor owns its objects in per-kind containers (walls, cabinets,
+// platforms, wall corners, CAD plans and details, electrical objects,
+// dimension lines, billboards, free objects and the rest), its CAD picture
+// and its room parameters. Cameras placed on the floor are listed but not
+// owned.
+//
+// Only what the floor's record body needs is here so far: the containers,
+// the floor's own values, the body's write and read with every version
+// case of older files, and the small list helpers. The rest of the floor's
+// behaviour belongs to the plan model and is added with it.
+//
+// Body, in order (lists hold guarded object records; a presence byte is 1
+// when an object follows):
+//   basePlan part, CadPlanOwner part, floor value (32 bits), rooms state
+//   (1 signed byte), floor flags (16 bits), the stored cameras (count, then
+//   each camera's body), a zero byte, the vertex table (vector form), the
+//   room parameters (presence byte and record), walls, cabinets and plan
+//   objects (sparse arrays), linked objects (count and records, no
+//   presence bytes), billboards (vector form), platforms and wall corners
+//   (sparse arrays), CAD plans (vector form), CAD details (sparse array),
+//   electrical objects (list with presence bytes), the picture's body,
+//   dimension lines (list with presence bytes), the room-box display byte,
+//   free objects (vector form).
+// Sparse array: slot count, per slot a presence byte and the record.
+// Vector or list form: entry count, per entry a presence byte and the
+// record.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cad/CadPlanOwner.h"
+#include "cad/SparsePtrArray.h"
+#include "document/basePlan.h"
+#include "geometry/rgbColor.h"
+
+class BillBoard;
+class Document;
+class Electrical;
+class ElectricalDefaultInfo;
+class FreePlanObject;
+class Wall;
+class WallVertex;
+class cabinet;
+class cadDetail;
+class cadPlan;
+class camera;
+class dimenLine;
+class picture;
+class platForm;
+class roomParam;
+
+// What the floor records of files before version 963 carry for the
+// plan-wide defaults of their time. The reader collects the values here in
+// the order of the file; the plan-wide defaults take them over once the
+// floor has been read.
+struct LegacyPlanHeader
+{
+    // Legacy values 1 to 25 in the order the reader hands them over
+    // (index 0 is value 1).
+    std::array<double, 25> values{};
+    // Which of the 25 values the file carried.
+    std::bitset<25> present;
+    // Red, green, blue and the default flag of value 23.
+    rgbColor value23Color;
+    bool value23UsesDefault = false;
+    // The option bits of the defaults.
+    std::bitset<128> optionBits;
+    bool optionBitsPresent = false;
+    // The old colour index (files before 332).
+    uint8_t oldColourIndex = 0;
+    // The vertex count of files before 939 (used by the vertex records).
+    int32_t vertexCount = 0;
+
+    void set(int index, double value)
+    {
+        values[static_cast<size_t>(index - 1)] = value;
+        present.set(static_cast<size_t>(index - 1));
+    }
+    double get(int index) const { return values[static_cast<size_t>(index - 1)]; }
+    bool has(int index) const { return present.test(static_cast<size_t>(index - 1)); }
+};
+
+class plan : public basePlan, public CadPlanOwner
+{
+public:
+    static constexpr int16_t typeId = 30;
+
+    // Versions at which the body's form changed.
+    static constexpr int32_t firstVersionWithCameraZeroByte = 330;
+    static constexpr int32_t firstVersionWithCameras = 480;
+    static constexpr int32_t firstVersionWithFloorValue = 696;
+    static constexpr int32_t firstVersionWithVertexTable = 939;
+    static constexpr int32_t lastVersionWithDefaultsRecord = 973;
+    static constexpr int32_t firstVersionWithoutFoundationDefault = 949;
+    static constexpr int32_t firstVersionWithBillboards = 951;
+    static constexpr int32_t firstVersionWithCurrentHeader = 963;
+    static constexpr int32_t firstVersionWithRoomBoxDisplay = 1024;
+    static constexpr int32_t firstVersionWithElectricalCollection = 1093;
+    static constexpr int32_t versionWithExtraValueList = 1303;
+    static constexpr int32_t firstVersionWithFreeObjects = 1304;
+    static constexpr int32_t firstVersionWithElectricalList = 1319;
+    static constexpr int32_t firstVersionWithCadDetails = 1439;
+    static constexpr int32_t firstVersionWithOwnerCadPlans = 1460;
+    static constexpr int32_t firstVersionWithFloorCadDetailKinds = 1465;
+    static constexpr int32_t firstVersionWithStoredDetailNumbers = 1483;
+
+    // A new, empty floor of the document, ready for its read. The floor's
+    // rooms are to be found (rooms state 1), its room-box display is on,
+    // and it has its own empty picture. A floor without a document is
+    // unregistered.
+    explicit plan(Document* document);
+    plan(const plan&) = delete;
+    plan& operator=(const plan&) = delete;
+    // Deletes every object the floor owns; the cameras are only detached.
+    ~plan() override;
+
+    int16_t which() const override;
+
+    // ---- the record body ----------------------------------------------------------
+    // Both set the stream's document, plan and current plan to this floor's
+    // for their duration and put the previous values back afterwards.
+    //
+    // Writing numbers the floor's electrical objects, rebuilds the vertex
+    // table from the walls and, when the rooms state is 1, finds the
+    // floor's rooms first: the floor's derived state is brought up to date
+    // before it is stored.
+    baseIOStream& write(baseIOStream& stream) const override;
+    // Reads every form back to version 152. A stream failure inside the
+    // lists is reported (272030113) and the floor keeps what was read; the
+    // per-version repairs still run. abortRead ends the read.
+    baseIOStream& read(baseIOStream& stream) override;
+
+    // ---- CadPlanOwner -------------------------------------------------------------
+    std::optional<cadPlan*> findCadPlan(int32_t identity) const override;
+    // Appends the sheet to the floor's CAD plans (the floor owns it).
+    cadPlan* addCadPlan(cadPlan* sheet, bool assign) override;
+    // Takes the sheet out of the floor's CAD plans; null when it is not
+    // there.
+    cadPlan* releaseCadPlan(cadPlan* sheet) override;
+
+    // ---- the floor's own values ---------------------------------------------------------
+    int32_t getFloorValue() const { return mFloorValue; }
+    void setFloorValue(int32_t value) { mFloorValue = value; }
+    // 1 means the floor's rooms must be found again before it is written.
+    int32_t getRoomsState() const { return mRoomsState; }
+    void setRoomsState(int32_t state) { mRoomsState = state; }
+    int16_t getFloorFlags() const { return mFloorFlags; }
+    void setFloorFlags(int16_t flags) { mFloorFlags = flags; }
+    uint8_t getRoomBoxDisplay() const { return mRoomBoxDisplay; }
+    void setRoomBoxDisplay(uint8_t value) { mRoomBoxDisplay = value; }
+    int16_t getFloorNumber() const { return mFloorNumber; }
+    void setFloorNumber(int16_t number) { mFloorNumber = number; }
+    // The number the next CAD detail of the floor gets.
+    int32_t getNextDetailNumber() const { return mNextDetailNumber; }
+
+    // ---- the containers ---------------------------------------------------------------
+    // Cameras are not owned: the caller keeps them alive while listed.
+    void addCamera(camera* floorCamera);
+    const std::list<camera*>& getCameras() const { return mCameras; }
+
+    const std::vector<std::shared_ptr<WallVertex>>& getVertexTable() const { return mVertexTable; }
+    int32_t getVertexCount() const { return mVertexCount; }
+
+    roomParam* getRoomParams() const { return mRoomParams.get(); }
+    // Takes the record (null removes the floor's record).
+    void setRoomParams(roomParam* params);
+
+    // The arrays and lists own what they hold; add objects through them.
+    SparsePtrArray<Wall*>& getWalls() { return mWalls; }
+    SparsePtrArray<cabinet*>& getCabinets() { return mCabinets; }
+    SparsePtrArray<lobject*>& getPlanObjects() { return mPlanObjects; }
+    std::list<lobject*>& getLinkedObjects() { return mLinkedObjects; }
+    std::vector<BillBoard*>& getBillboards() { return mBillboards; }
+    SparsePtrArray<platForm*>& getPlatforms() { return mPlatforms; }
+    SparsePtrArray<lobject*>& getWallCorners() { return mWallCorners; }
+    const std::vector<cadPlan*>& getCadPlans() const { return mCadPlans; }
+    SparsePtrArray<cadDetail*>& getCadDetails() { return mCadDetails; }
+    // The first CAD detail with the number, or null.
+    cadDetail* findCadDetail(int32_t number) const;
+    std::list<Electrical*>& getElectricals() { return mElectricals; }
+    std::list<dimenLine*>& getDimensionLines() { return mDimensionLines; }
+    std::vector<FreePlanObject*>& getFreeObjects() { return mFreeObjects; }
+
+    picture* getCadPtr() const { return mPicture.get(); }
+    // Replaces the floor's picture (the floor takes it; null is refused).
+    void setPicture(std::unique_ptr<picture> floorPicture);
+
+    // What a file before version 963 carried for the plan-wide defaults.
+    const LegacyPlanHeader* getLegacyHeader() const { return mLegacyHeader.get(); }
+
+    // ---- list helpers -----------------------------------------------------------------
+    // Appends the object to the floor's array of objects registered by
+    // kind, creating the array on first use. The floor owns the object.
+    void addObjectOfKind(lobject* object);
+    // Deletes that array and its objects.
+    void freeObjectsOfKind();
+    const SparsePtrArray<lobject*>* getObjectsOfKind() const { return mObjectsOfKind.get(); }
+    // Removes every light with flag bit 4 (16) set from the plan-wide light
+    // list. Nothing without plan-wide defaults.
+    void removeFlaggedLights();
+    // Appends the object to the pending list when it passes the test.
+    void queueObject(lobject* object, const std::function<bool(const lobject&)>& test);
+    // Runs the floor's list update for each pending object and empties the
+    // list.
+    void flushQueuedObjects();
+    const std::vector<lobject*>& getQueuedObjects() const { return mQueuedObjects; }
+    // The electrical defaults of the plan-wide defaults (default object
+    // 24); without plan-wide defaults the assertion "gInfo != NULL" and
+    // null.
+    ElectricalDefaultInfo* getElectricalDefaults() const;
+
+    // ---- services of other parts of the plan model ----------------------------------
+    // Rebuilds the floor's rooms from its walls (the rooms subsystem).
+    void findRoomsOnFloor(bool mark, int32_t version);
+    // Moves the per-floor defaults of older files into the plan-wide
+    // defaults; without plan-wide defaults the assertion "gInfo != NULL".
+    void migrateLegacyDefaults(int32_t version);
+    // Brings the floor's object lists up to date for an object that arrived
+    // or left.
+    void updateObjectLists(lobject* object);
+
+private:
+    // The plan-wide defaults, or null when the floor has no document.
+    genPlanInfo* genInfoOrNull() const;
+
+    // Writing: the floor's derived state, brought up to date first.
+    void prepareForWrite();
+    void rebuildVertexTable();
+    void numberElectricals();
+
+    // Reading.
+    void readLegacyHeader(baseIOStream& stream);
+    void readCameras(baseIOStream& stream);
+    void readZeroByte(baseIOStream& stream);
+    void readLists(baseIOStream& stream);
+    void readCadPlans(baseIOStream& stream);
+    void readCadDetails(baseIOStream& stream);
+    void readElectricals(baseIOStream& stream);
+    void repairAfterRead(int32_t version);
+    void repairCabinets(int32_t version);
+    void checkCadDetails();
+    void removeNullDimensionLines();
+
+    void deleteContents();
+
+    int16_t mFloorNumber = -1;
+    int32_t mFloorValue = 0;
+    int32_t mRoomsState = 1;
+    int16_t mFloorFlags = 0;
+    uint8_t mRoomBoxDisplay = 1;
+    int32_t mNextDetailNumber = 1;
+
+    std::list<camera*> mCameras;
+    std::vector<std::shared_ptr<WallVertex>> mVertexTable;
+    int32_t mVertexCount = 0;
+    std::unique_ptr<roomParam> mRoomParams;
+    SparsePtrArray<Wall*> mWalls;
+    SparsePtrArray<cabinet*> mCabinets;
+    SparsePtrArray<lobject*> mPlanObjects;
+    std::list<lobject*> mLinkedObjects;
+    std::vector<BillBoard*> mBillboards;
+    SparsePtrArray<platForm*> mPlatforms;
+    SparsePtrArray<lobject*> mWallCorners;
+    std::vector<cadPlan*> mCadPlans;
+    SparsePtrArray<cadDetail*> mCadDetails;
+    std::list<Electrical*> mElectricals;
+    std::unique_ptr<picture> mPicture;
+    std::list<dimenLine*> mDimensionLines;
+    std::vector<FreePlanObject*> mFreeObjects;
+
+    std::unique_ptr<SparsePtrArray<lobject*>> mObjectsOfKind;
+    std::vector<lobject*> mQueuedObjects;
+    std::unique_ptr<LegacyPlanHeader> mLegacyHeader;
+};
+
+// Registers the floor plan with the object factory.
+void registerPlanTypes();

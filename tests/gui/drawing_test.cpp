@@ -1,0 +1,121 @@
+// Pixels drawn by the drawing layer into a memory bitmap.
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "drawing/StyledLine.h"
+#include "layers/LayerGroup.h"
+#include "objectmodel/lineStyle.h"
+#include "support/RecordingContext.h"
+
+using qvtest::RecordingContext;
+
+namespace
+{
+class DrawingPixelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bitmap = wxBitmap(64, 64, 24);
+        dc.SelectObject(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        context = std::make_unique<RecordingContext>(&group, dc);
+        context->setReferenceResolution(1.0);
+    }
+    void TearDown() override
+    {
+        context.reset();
+        dc.SelectObject(wxNullBitmap);
+    }
+
+    wxImage snapshot()
+    {
+        dc.SelectObject(wxNullBitmap);
+        wxImage image = bitmap.ConvertToImage();
+        dc.SelectObject(bitmap);
+        return image;
+    }
+    static bool dark(const wxImage& image, int x, int y)
+    {
+        return image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100;
+    }
+    static bool white(const wxImage& image, int x, int y)
+    {
+        return image.GetRed(x, y) > 230 && image.GetGreen(x, y) > 230 && image.GetBlue(x, y) > 230;
+    }
+
+    MainLayerGroup group{nullptr, true};
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    std::unique_ptr<RecordingContext> context;
+};
+
+lineStyle dashed(double dash, double gap)
+{
+    lineStyle style;
+    lineStyleElement d;
+    d.length = dash;
+    style.addElement(d);
+    lineStyleElement g;
+    g.length = -gap;
+    style.addElement(g);
+    return style;
+}
+} // namespace
+
+TEST_F(DrawingPixelsTest, SolidAndDashedLines)
+{
+    drawingContext::penSelector pen(context.get(), gdi::psSolid, 1, rgbColor(0, 0, 0));
+    context->drawClippedDeviceSegment(Location(2, 10), Location(60, 10));
+    styledLine::renderSegment(*context, dashed(10, 10), Location(0, 30), Location(60, 30), true, true);
+    const wxImage image = snapshot();
+    int darkOnSolid = 0;
+    for (int x = 4; x < 58; ++x)
+        darkOnSolid += dark(image, x, 10) || dark(image, x, 9) ? 1 : 0;
+    EXPECT_EQ(darkOnSolid, 54);
+    EXPECT_TRUE(white(image, 30, 20));
+    auto dashAt = [&](int x) { return dark(image, x, 30) || dark(image, x, 29); };
+    EXPECT_TRUE(dashAt(5));
+    EXPECT_FALSE(dashAt(15)) << "the gap of the pattern";
+    EXPECT_TRUE(dashAt(25));
+    EXPECT_FALSE(dashAt(35));
+}
+
+TEST_F(DrawingPixelsTest, FilledPolygonAndClip)
+{
+    {
+        drawingContext::brushSelector brush(context.get(), rgbColor(255, 0, 0));
+        drawingContext::clipRectSelector clip(context.get(), DoubleRect(0, 0, 32, 64));
+        context->fillPolygon({Location(4, 4), Location(60, 4), Location(60, 60), Location(4, 60)});
+    }
+    const wxImage image = snapshot();
+    EXPECT_EQ(image.GetRed(16, 30), 255);
+    EXPECT_EQ(image.GetGreen(16, 30), 0);
+    EXPECT_TRUE(white(image, 45, 30)) << "outside the clip rectangle";
+    EXPECT_TRUE(white(image, 2, 2));
+    EXPECT_FALSE(context->getHDC()->hasClipRegion());
+}
+
+TEST_F(DrawingPixelsTest, StyledArcFollowsTheCircle)
+{
+    drawingContext::penSelector pen(context.get(), gdi::psSolid, 1, rgbColor(0, 0, 255));
+    lineStyle solid;
+    styledLine::renderArc(*context, solid, Location(32, 32), 20, Location(52, 32), Location(52, 32), true);
+    const wxImage image = snapshot();
+    auto blueNear = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.GetBlue(x + dx, y + dy) > 200 && image.GetRed(x + dx, y + dy) < 100)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(blueNear(52, 32));
+    EXPECT_TRUE(blueNear(32, 52));
+    EXPECT_TRUE(blueNear(12, 32));
+    EXPECT_TRUE(blueNear(32, 12));
+    EXPECT_TRUE(white(image, 32, 32)) << "the centre stays empty";
+}
