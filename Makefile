@@ -8,7 +8,7 @@ RUN_DIR     := build/run
 TEST_DIR    := build/test
 CMAKE_GEN   := -G Ninja
 
-.PHONY: all run test build build-test bench deps clean fuzz
+.PHONY: all run test build build-test bench deps clean fuzz associations
 
 all: build
 
@@ -21,8 +21,17 @@ $(RUN_DIR)/build.ninja: | deps
 build: deps $(RUN_DIR)/build.ninja
 	cmake --build $(RUN_DIR) -j $(JOBS) --target quorvane
 
-run: build
+run: build associations
 	$(RUN_DIR)/quorvane $(ARGS)
+
+# Lets the desktop open .plan and .layout files with this build: the desktop
+# entry and the MIME types go to the user's XDG data folder.
+associations: build
+	@d="$${XDG_DATA_HOME:-$$HOME/.local/share}"; \
+	mkdir -p "$$d/applications" "$$d/mime/packages" && \
+	cp resources/quorvane-mime.xml "$$d/mime/packages/" && \
+	sed 's|^Exec=.*|Exec="$(CURDIR)/$(RUN_DIR)/quorvane" %f|' resources/quorvane.desktop > "$$d/applications/quorvane.desktop" && \
+	{ command -v update-mime-database >/dev/null && update-mime-database "$$d/mime" || true; }
 
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug \

@@ -250,7 +250,7 @@ constexpr PrefInfo kPrefs[PrefMgr::kCount] = {
     /* 191 */ {"Check Wall 3D", Kind::integer, 0, nullptr, Rule::none, 0},
     /* 192 */ {"Polygon Info for Decks", Kind::polygon, 0, nullptr, Rule::none, 0},
     /* 193 */ {"Snap Objects On Paste", Kind::boolean, 1, nullptr, Rule::none, 0},
-    /* 194 */ {"Check for Updates Frequency", Kind::integer, 1, nullptr, Rule::none, 0},
+    /* 194 */ {"Check for Updates Frequency", Kind::integer, 0, nullptr, Rule::none, 0},
     /* 195 */ {"Last Check for Updates Date", Kind::time, 0, nullptr, Rule::none, 0},
     /* 196 */ {"Last Check for Upgrades Date", Kind::time, 0, nullptr, Rule::none, 0},
     /* 197 */ {"Select Room Before Wall", Kind::integer, 1, nullptr, Rule::none, 0},
