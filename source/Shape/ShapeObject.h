@@ -31,7 +31,21 @@ constexpr int roundShapeSizeCount = 5;
 
 // The round primitives: a new one (made by the factory before its read)
 // has its placement axes at the origin and five zero size values.
-class CylinderObject : public ShapeObject
+class RoundShapeObject : public ShapeObject
+{
+public:
+    PlacementAxes getPlacementAxes() const override { return mAxes; }
+    const std::array<double, roundShapeSizeCount>& getSizes() const { return mSizes; }
+
+protected:
+    RoundShapeObject() = default;
+
+private:
+    PlacementAxes mAxes;
+    std::array<double, roundShapeSizeCount> mSizes{};
+};
+
+class CylinderObject : public RoundShapeObject
 {
 public:
     static constexpr int16_t typeId = 284;
@@ -44,16 +58,9 @@ public:
     int16_t which() const override;
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
-
-    PlacementAxes getPlacementAxes() const override { return mAxes; }
-    const std::array<double, roundShapeSizeCount>& getSizes() const { return mSizes; }
-
-private:
-    PlacementAxes mAxes;
-    std::array<double, roundShapeSizeCount> mSizes{};
 };
 
-class ConeObject : public ShapeObject
+class ConeObject : public RoundShapeObject
 {
 public:
     static constexpr int16_t typeId = 285;
@@ -66,16 +73,9 @@ public:
     int16_t which() const override;
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
-
-    PlacementAxes getPlacementAxes() const override { return mAxes; }
-    const std::array<double, roundShapeSizeCount>& getSizes() const { return mSizes; }
-
-private:
-    PlacementAxes mAxes;
-    std::array<double, roundShapeSizeCount> mSizes{};
 };
 
-class SphereObject : public ShapeObject
+class SphereObject : public RoundShapeObject
 {
 public:
     static constexpr int16_t typeId = 286;
@@ -88,11 +88,4 @@ public:
     int16_t which() const override;
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
-
-    PlacementAxes getPlacementAxes() const override { return mAxes; }
-    const std::array<double, roundShapeSizeCount>& getSizes() const { return mSizes; }
-
-private:
-    PlacementAxes mAxes;
-    std::array<double, roundShapeSizeCount> mSizes{};
 };

@@ -12,6 +12,7 @@
 #include "cad/picture.h"
 #include "dimensions/dimenLine.h"
 #include "electrical/Electrical.h"
+#include "document/Document.h"
 #include "error/MessagingSystem.h"
 #include "geometry/DraftUnits.h"
 #include "error/NotBuilt.h"
@@ -160,37 +161,184 @@ void deleteAll(SparsePtrArray<T*>& array, std::set<const lobject*>& deleted)
 
 // ---- construction ------------------------------------------------------------------------
 
-plan::plan(Document* document) : basePlan(), CadPlanOwner(), mPicture(std::make_unique<picture>(this))
+plan::plan(Document* document)
+    : basePlan(document), CadPlanOwner(), mPicture(std::make_unique<picture>(this))
 {
-    if (document != nullptr) {
-        // A floor of a document is registered with the document's identity
-        // table, which the document model provides.
-        QV_NOT_BUILT("plan::plan(Document*)");
-    }
+    initFloor();
 }
 
 plan::~plan()
 {
-    deleteContents();
+    clearContents();
+    deleteDiscard();
 }
 
-void plan::deleteContents()
+void plan::initFloor()
+{
+    mRoomsState = 1;
+    mFloorValue = 0;
+    mFloorFlags = 0;
+    deleteDiscard();
+    mFloorNumber = -1;
+    createRoomParams();
+}
+
+roomParam* plan::createRoomParams()
+{
+    if (mRoomParams != nullptr) {
+        QV_DEBUG_TRACE(314007734);
+        mRoomParams.reset();
+    }
+    mRoomParams = std::make_unique<roomParam>(1);
+    return mRoomParams.get();
+}
+
+std::string plan::getNameText() const
+{
+    return "Floor " + std::to_string(mFloorNumber);
+}
+
+// ---- default objects -----------------------------------------------------------------------
+
+namespace
+{
+constexpr int16_t typeWall = 6;
+constexpr int16_t typeDoor = 9;
+constexpr int16_t typeWindow = 10;
+constexpr int16_t typeCabinet = 15;
+constexpr int16_t typeCamera = 43;
+constexpr int16_t typeLight = 70;
+constexpr int16_t typePonyWallDefaults = 118;
+constexpr int16_t typeRoad = 209;
+constexpr int16_t typeRoadMarking = 255;
+constexpr int32_t codePrototypeReplaced = 314007701;
+} // namespace
+
+int16_t plan::getDefaultKind(const lobject& object)
+{
+    switch (object.which()) {
+    case typeWindow:
+        return defaultKindWindow;
+    case typeLight:
+        return defaultKindLight;
+    case typeRoadMarking:
+        return defaultKindRoadMarking;
+    case typePonyWallDefaults:
+        return defaultKindPonyWall;
+    case typeCamera:
+        return defaultKindCamera;
+    case typeDoor:
+        QV_NOT_BUILT("Door::getSide");
+    case typeWall:
+        QV_NOT_BUILT("Wall::getKindFlags");
+    case typeCabinet:
+        QV_NOT_BUILT("cabinet::getCabinetKind");
+    case typeRoad:
+        QV_NOT_BUILT("Road::getRoadFlags");
+    default:
+        return 0;
+    }
+}
+
+bool plan::isSameDefaultKind(const lobject& entry, const lobject& object)
+{
+    if (entry.which() != object.which())
+        return false;
+    switch (object.which()) {
+    case typeWindow:
+    case typeLight:
+    case typePonyWallDefaults:
+    case typeRoadMarking:
+        return true;
+    case typeDoor:
+    case typeWall:
+    case typeCabinet:
+    case typeRoad:
+        return getDefaultKind(entry) == getDefaultKind(object);
+    default:
+        return false;
+    }
+}
+
+void plan::registerObjectKind(lobject* object, bool recordKind)
+{
+    if (object == nullptr)
+        return;
+    const int16_t code = getDefaultKind(*object);
+    if (mRegisteredKinds.count(code) != 0) {
+        addToDiscard(object);
+        return;
+    }
+    for (lobject* entry : mDefaultObjects) {
+        if (entry == nullptr || entry == object || !isSameDefaultKind(*entry, *object))
+            continue;
+        replaceInList<lobject*>(mDefaultObjects, entry, object);
+        if (recordKind)
+            mRegisteredKinds.insert(code);
+        addToDiscard(entry);
+        MessagingSystem::instance().reportCode(__FILE__, __LINE__, informationKind, codePrototypeReplaced);
+        return;
+    }
+    if (recordKind)
+        mRegisteredKinds.insert(code);
+    if (std::find(mDefaultObjects.begin(), mDefaultObjects.end(), object) == mDefaultObjects.end())
+        mDefaultObjects.push_back(object);
+}
+
+int32_t plan::addCabinet(cabinet* unit)
+{
+    if (unit == nullptr)
+        return -1;
+    return mCabinets.add(unit);
+}
+
+void plan::addToDiscard(lobject* object)
+{
+    if (object == nullptr)
+        return;
+    if (!mDiscard)
+        mDiscard = std::make_unique<SparsePtrArray<lobject*>>();
+    mDiscard->add(object);
+}
+
+void plan::deleteDiscard()
+{
+    if (!mDiscard)
+        return;
+    mDiscard->deleteAll();
+    mDiscard.reset();
+}
+
+void plan::clearContents()
 {
     // An object may be listed twice (a billboard of an older file is both
     // a linked object and a billboard): each is deleted once.
     std::set<const lobject*> deleted;
-    deleteAll(mWalls, deleted);
-    deleteAll(mCabinets, deleted);
-    deleteAll(mPlanObjects, deleted);
-    deleteAll(mLinkedObjects, deleted);
-    deleteAll(mBillboards, deleted);
-    deleteAll(mPlatforms, deleted);
-    deleteAll(mWallCorners, deleted);
+    deleteAll(mFreeObjects, deleted);
+    // The owned objects are detached from the floor before they go.
+    {
+        std::list<lobject*> owned;
+        owned.swap(mOwnedObjects);
+        for (lobject* object : owned) {
+            if (object != nullptr && deleted.insert(object).second) {
+                object->reregister(nullptr);
+                delete object;
+            }
+        }
+    }
     deleteAll(mCadPlans, deleted);
     deleteAll(mCadDetails, deleted);
+    deleteAll(mPlatforms, deleted);
+    deleteAll(mWallCorners, deleted);
+    deleteAll(mCabinets, deleted);
+    deleteAll(mWalls, deleted);
+    deleteAll(mPlanObjects, deleted);
     deleteAll(mElectricals, deleted);
+    deleteAll(mLinkedObjects, deleted);
+    deleteAll(mBillboards, deleted);
+    deleteAll(mDefaultObjects, deleted);
+    mRegisteredKinds.clear();
     deleteAll(mDimensionLines, deleted);
-    deleteAll(mFreeObjects, deleted);
     if (mObjectsOfKind)
         deleteAll(*mObjectsOfKind, deleted);
     mObjectsOfKind.reset();
@@ -198,7 +346,12 @@ void plan::deleteContents()
     mRoomParams.reset();
     mVertexTable.clear();
     // The cameras belong to the 3D model: they are only detached.
-    mCameras.clear();
+    std::list<camera*> cameras;
+    cameras.swap(mCameras);
+    for (camera* floorCamera : cameras) {
+        if (floorCamera != nullptr)
+            floorCamera->setPlan(nullptr);
+    }
 }
 
 int16_t plan::which() const

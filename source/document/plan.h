@@ -6,10 +6,10 @@
 // and its room parameters. Cameras placed on the floor are listed but not
 // owned.
 //
-// Only what the floor's record body needs is here so far: the containers,
-// the floor's own values, the body's write and read with every version
-// case of older files, and the small list helpers. The rest of the floor's
-// behaviour belongs to the plan model and is added with it.
+// Here: the containers, the floor's own values, the body's write and read
+// with every version case of older files, the floor's starting state,
+// clearing, the owned, linked and default-object lists and the small list
+// helpers.
 //
 // Body, in order (lists hold guarded object records; a presence byte is 1
 // when an object follows):
@@ -35,6 +35,9 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "cad/CadPlanOwner.h"
@@ -124,6 +127,46 @@ public:
     ~plan() override;
 
     int16_t which() const override;
+    // "Floor " and the floor number ("Floor -1" until the document numbers
+    // the floor).
+    std::string getNameText() const override;
+
+    // ---- the floor as a plan ------------------------------------------------------------
+    // Sets the floor's starting state: rooms to be found, floor value and
+    // flags 0, no discard array, no pending roof parameters, floor number
+    // -1 and new room parameters.
+    void initFloor();
+    // New room parameters for an ordinary floor. A floor that already has
+    // them reports an internal error (314007734) and replaces them.
+    roomParam* createRoomParams();
+    // The countertops are to be fitted again when the floor is drawn.
+    void markChanged() { mCountertopsNeedFitting = 1; }
+    uint8_t getCountertopsNeedFitting() const { return mCountertopsNeedFitting; }
+    void clearCountertopsNeedFitting() { mCountertopsNeedFitting = 0; }
+
+    void resetCache() override { mExtentValid = 0; }
+    bool isExtentCacheValid() const { return mExtentValid != 0; }
+    void setExtentCacheValid() { mExtentValid = 1; }
+    // Empties the floor: every object it owns is deleted (each once), the
+    // cameras are only detached. The floor can be refilled afterwards.
+    void clearContents() override;
+
+    std::list<lobject*>& getOwnedList() override { return mOwnedObjects; }
+    const std::list<lobject*>& getOwnedList() const override { return mOwnedObjects; }
+    std::list<lobject*>& getLinkedObjectList() override { return mLinkedObjects; }
+    const std::list<lobject*>& getLinkedObjectList() const override { return mLinkedObjects; }
+    // Loose prototypes collected while an old file is read (the floor owns
+    // them), and objects that lost against another prototype of their kind.
+    std::list<lobject*>& getDefaultObjects() { return mDefaultObjects; }
+    SparsePtrArray<lobject*>* getDiscardArray() const { return mDiscard.get(); }
+    // Stores the object at the discard array's first free slot, creating
+    // the array on first use. The floor owns it.
+    void addToDiscard(lobject* object);
+    // Deletes the discard array and its objects.
+    void deleteDiscard();
+
+    int16_t getFloorIndex() const override { return mFloorNumber; }
+    plan* getPlan() override { return this; }
 
     // ---- the record body ----------------------------------------------------------
     // Both set the stream's document, plan and current plan to this floor's
@@ -157,10 +200,34 @@ public:
     void setFloorFlags(int16_t flags) { mFloorFlags = flags; }
     uint8_t getRoomBoxDisplay() const { return mRoomBoxDisplay; }
     void setRoomBoxDisplay(uint8_t value) { mRoomBoxDisplay = value; }
-    int16_t getFloorNumber() const { return mFloorNumber; }
+    int16_t getFloorNumber() const override { return mFloorNumber; }
     void setFloorNumber(int16_t number) { mFloorNumber = number; }
     // The number the next CAD detail of the floor gets.
     int32_t getNextDetailNumber() const { return mNextDetailNumber; }
+
+    // ---- default objects --------------------------------------------------------------
+    // Default kind codes of prototype objects (0: no default kind).
+    static constexpr int16_t defaultKindWindow = 3;
+    static constexpr int16_t defaultKindLight = 10;
+    static constexpr int16_t defaultKindRoadMarking = 14;
+    static constexpr int16_t defaultKindPonyWall = 16;
+    static constexpr int16_t defaultKindCamera = 30;
+    // The default kind code of an object.
+    static int16_t getDefaultKind(const lobject& object);
+    // True when two objects of one class are prototypes of the same kind.
+    static bool isSameDefaultKind(const lobject& entry, const lobject& object);
+    // Files before the plan-wide defaults kept each kind's prototype as a
+    // loose object on the floor. A kind already registered sends the
+    // object to the discard array; an object of a kind already listed
+    // takes the listed one's place (which is discarded, with message
+    // 314007701); a new kind is appended. recordKind registers the kind.
+    void registerObjectKind(lobject* object, bool recordKind);
+    bool isKindRegistered(int16_t code) const { return mRegisteredKinds.count(code) != 0; }
+
+    // ---- registration -----------------------------------------------------------------
+    // Stores the cabinet at the first free slot of the cabinet array and
+    // answers the slot; -1 for null. The floor owns the cabinet.
+    int32_t addCabinet(cabinet* unit);
 
     // ---- the containers ---------------------------------------------------------------
     // Cameras are not owned: the caller keeps them alive while listed.
@@ -250,9 +317,13 @@ private:
     void checkCadDetails();
     void removeNullDimensionLines();
 
-    void deleteContents();
-
     int16_t mFloorNumber = -1;
+    uint8_t mCountertopsNeedFitting = 1;
+    uint8_t mExtentValid = 0;
+    std::list<lobject*> mOwnedObjects;
+    std::list<lobject*> mDefaultObjects;
+    std::set<int16_t> mRegisteredKinds;
+    std::unique_ptr<SparsePtrArray<lobject*>> mDiscard;
     int32_t mFloorValue = 0;
     int32_t mRoomsState = 1;
     int16_t mFloorFlags = 0;
@@ -281,6 +352,20 @@ private:
     std::vector<lobject*> mQueuedObjects;
     std::unique_ptr<LegacyPlanHeader> mLegacyHeader;
 };
+
+// Replaces the first entry of the old object by the new one, in place.
+// Throws std::domain_error("Value not found in list.") when it is absent.
+template <class T>
+void replaceInList(std::list<T>& list, const T& oldValue, const T& newValue)
+{
+    for (T& entry : list) {
+        if (entry == oldValue) {
+            entry = newValue;
+            return;
+        }
+    }
+    throw std::domain_error("Value not found in list.");
+}
 
 // Registers the floor plan with the object factory.
 void registerPlanTypes();

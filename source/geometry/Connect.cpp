@@ -49,19 +49,24 @@ JoinedLine makeLine(const ConnectRecord& record, int32_t options)
     return line;
 }
 
-// Appends the line; when the previous line's infinite line meets it, both
-// corner ends move to the meeting point.
+// When the infinite lines of two lines meet, the end of the first and the
+// start of the second move to the meeting point; false when they are parallel.
+bool trimCorner(JoinedLine& before, JoinedLine& after)
+{
+    int16_t parallel = 0;
+    const Location corner = before.segment.intersectLines(after.segment, parallel, intersectTolerance);
+    if (parallel != 0)
+        return false;
+    before.segment.setEnd(ENDV, corner);
+    after.segment.setEnd(STARTV, corner);
+    return true;
+}
+
+// Appends the line, trimmed at the corner with the previous line.
 void appendTrimmed(JoinedOutline& outline, JoinedLine line)
 {
-    if (!outline.empty()) {
-        JoinedLine& previous = outline.back();
-        int16_t parallel = 0;
-        const Location corner = previous.segment.intersectLines(line.segment, parallel, intersectTolerance);
-        if (parallel == 0) {
-            previous.segment.setEnd(ENDV, corner);
-            line.segment.setEnd(STARTV, corner);
-        }
-    }
+    if (!outline.empty())
+        trimCorner(outline.back(), line);
     outline.push_back(line);
 }
 
@@ -72,13 +77,8 @@ void closeOutline(JoinedOutline& outline, int32_t options)
         return;
     JoinedLine& last = outline.back();
     JoinedLine& first = outline.front();
-    int16_t parallel = 0;
-    const Location corner = last.segment.intersectLines(first.segment, parallel, intersectTolerance);
-    if (parallel == 0) {
-        last.segment.setEnd(ENDV, corner);
-        first.segment.setEnd(STARTV, corner);
+    if (trimCorner(last, first))
         return;
-    }
     const Location lastEnd = last.segment.endPoint(ENDV);
     const Location firstStart = first.segment.start;
     const double gap = lastEnd.distance(firstStart);

@@ -10,6 +10,7 @@
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "images/imageObj.h"
+#include "layers/patterns/pattern.h"
 #include "materials/materialTable.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
@@ -55,18 +56,6 @@ std::string readFixedText(baseIOStream& stream, uint32_t size)
     std::vector<char> buffer(size + 1, 0);
     stream.readBytes(buffer.data(), size);
     return std::string(buffer.data());
-}
-
-double readFloatOrDouble(baseIOStream& stream, bool doubles)
-{
-    if (doubles) {
-        double value = 0.0;
-        stream.read8(value);
-        return value;
-    }
-    float value = 0.0f;
-    stream.read4(value);
-    return value;
 }
 
 matDesc::PaletteSource& paletteSource()
@@ -291,12 +280,9 @@ std::string matDesc::getTextureFile() const
 
 std::string matDesc::getTexturePath()
 {
-    if (mNullMaterial) {
-        MessagingSystem::instance().assertCode(__FILE__, __LINE__, codeNullMaterialTexture);
-        return {};
-    }
-    refreshTextureFile();
-    return mTextureFile.getName();
+    if (!mNullMaterial)
+        refreshTextureFile();
+    return getTextureFile();
 }
 
 void matDesc::setTextureFile(const std::string& path, bool refresh)
@@ -589,12 +575,16 @@ baseIOStream& matDesc::read(baseIOStream& stream)
         stream.readString(mDxfCode);
     else
         mDxfCode = readFixedText(stream, 6);
-    if (v >= 303) {
+    // A material without a name keeps no image files.
+    auto readImageFile = [&](FileListRef& file) {
         std::string path;
         stream.readString(path);
         if (mNullMaterial)
             path.clear();
-        mTextureFile.assign(path, textureFileKind);
+        file.assign(path, textureFileKind);
+    };
+    if (v >= 303) {
+        readImageFile(mTextureFile);
         mImage.reset();
     } else {
         int32_t usesTexture = 0;
@@ -626,11 +616,7 @@ baseIOStream& matDesc::read(baseIOStream& stream)
     if (v >= 228)
         stream.read1(mShadeStep);
     if (v >= 484) {
-        std::string bump;
-        stream.readString(bump);
-        if (mNullMaterial)
-            bump.clear();
-        mBumpFile.assign(bump, textureFileKind);
+        readImageFile(mBumpFile);
         stream.read1(mSurfaceOptionA);
         if (v < 540)
             stream.skip(2);

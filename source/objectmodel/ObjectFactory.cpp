@@ -12,6 +12,7 @@
 #include "error/Checks.h"
 #include "error/MessagingSystem.h"
 #include "document/plan.h"
+#include "document/userInfo.h"
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "geometry/devTrans.h"
@@ -299,6 +300,7 @@ void registerBuiltInTypes()
 
     registerMaterialTypes();
     registerPlanTypes();
+    registerUserInfoType();
 }
 } // namespace ObjectFactory
 

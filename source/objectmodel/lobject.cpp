@@ -12,6 +12,7 @@
 #include "objectmodel/GenPropInfo.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/managedObject.h"
+#include "objectmodel/pictIO.h"
 #include "objectmodel/simpleID.h"
 
 namespace
@@ -498,11 +499,11 @@ void lobject::afterEdit(EditBehavior*)
 {
 }
 
-void lobject::writeToRecordFile(pictIO&)
+void lobject::writeToRecordFile(pictIO& file)
 {
     if (!isStored())
         return;
-    QV_NOT_BUILT("pictIO::writeObject");
+    file.writeObject(*this);
 }
 
 int32_t lobject::getNameStringId() const

@@ -283,18 +283,8 @@ lobject* lobject::copyIntoPlan(basePlan* target, const Location& point, bool mov
 
 lobject* lobject::copyForPlanAttached(basePlan* target) const
 {
-    lobject* copy = copyForPlan(target);
-    if (copy == nullptr)
-        return nullptr;
-    try {
-        if (target != nullptr)
-            QV_NOT_BUILT("layerSet::containsLayer");
-        copy->attachToPlan(target, getBasePlanPtr());
-    } catch (...) {
-        delete copy;
-        throw;
-    }
-    return copy;
+    // The same as a copy into the plan that stays where it is.
+    return copyIntoPlan(target, Location(), false);
 }
 
 // ---- Extents, snapping, area tests ---------------------------------------------

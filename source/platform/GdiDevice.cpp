@@ -1,7 +1,10 @@
 #include "platform/GdiDevice.h"
 
+#include "platform/TextEncoding.h"
+
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -307,8 +310,7 @@ int32_t GdiDevice::setBkMode(int32_t mode)
 
 ColorRef GdiDevice::setBkColor(ColorRef colour)
 {
-    const ColorRef previous = mState.bkColor;
-    mState.bkColor = colour & 0xFFFFFF;
+    const ColorRef previous = std::exchange(mState.bkColor, colour & 0xFFFFFF);
     if (mDC != nullptr)
         mDC->SetTextBackground(toWx(mState.bkColor));
     return previous;
@@ -316,8 +318,7 @@ ColorRef GdiDevice::setBkColor(ColorRef colour)
 
 ColorRef GdiDevice::setTextColor(ColorRef colour)
 {
-    const ColorRef previous = mState.textColor;
-    mState.textColor = colour & 0xFFFFFF;
+    const ColorRef previous = std::exchange(mState.textColor, colour & 0xFFFFFF);
     if (mDC != nullptr)
         mDC->SetTextForeground(toWx(mState.textColor));
     return previous;
@@ -325,15 +326,12 @@ ColorRef GdiDevice::setTextColor(ColorRef colour)
 
 uint32_t GdiDevice::setTextAlign(uint32_t flags)
 {
-    const uint32_t previous = mState.textAlign;
-    mState.textAlign = flags;
-    return previous;
+    return std::exchange(mState.textAlign, flags);
 }
 
 Point GdiDevice::setViewportOrg(int32_t x, int32_t y)
 {
-    const Point previous = mState.origin;
-    mState.origin = Point{x, y};
+    const Point previous = std::exchange(mState.origin, Point{x, y});
     if (mDC != nullptr)
         mDC->SetDeviceOrigin(x, y);
     return previous;
@@ -351,9 +349,7 @@ void GdiDevice::LPtoDP(Point* points, int32_t count) const
 
 Point GdiDevice::moveTo(int32_t x, int32_t y)
 {
-    const Point previous = mState.position;
-    mState.position = Point{x, y};
-    return previous;
+    return std::exchange(mState.position, Point{x, y});
 }
 
 LogPen GdiDevice::effectivePen() const
@@ -455,7 +451,7 @@ void GdiDevice::textOut(int32_t x, int32_t y, const std::string& text)
         const int size = std::clamp(f.height < 0 ? -f.height : f.height, 1, 1000);
         wxFont font(wxFontInfo(wxSize(0, size)).FaceName(f.face()).Bold(f.weight >= 700).Italic(f.italic != 0));
         mDC->SetFont(font);
-        const wxString s = wxString(text.data(), wxConvISO8859_1, text.size());
+        const wxString s = fromStoredText(text);
         if (f.escapement != 0)
             mDC->DrawRotatedText(s, x, y, f.escapement / 10.0);
         else

@@ -1,5 +1,7 @@
 #include "platform/NativeMessageBox.h"
 
+#include "platform/TextEncoding.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +38,7 @@ bool canShowWindows()
 
 wxString fromStored(const std::string& text)
 {
-    return wxString(text.c_str(), wxCSConv(wxFONTENCODING_CP1252), text.size());
+    return fromStoredText(text);
 }
 
 const char* resultName(int32_t result)

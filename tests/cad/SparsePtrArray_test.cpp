@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cad/SparsePtrArray.h"
+#include "objectmodel/ObjectFactory.h"
+#include "objectmodel/baseIOStream.h"
 #include "objectmodel/lobject.h"
 #include "utility/DiagnosticsCapture.h"
 
@@ -132,4 +134,180 @@ TEST(SparsePtrArrayTest, TypedArrayClonesOnlyItsClass)
     copy->deleteObjects();
     EXPECT_EQ(copy->count(), 0);
     EXPECT_EQ(copy->getFirstFree(), 0);
+}
+
+// ---- storing, trimming and reshaping ----------------------------------------------------------
+
+TEST(SparsePtrArrayTest, StoringPastTheEndAndTrimmingTheEnd)
+{
+    TaggedObject a(1), b(2);
+    SparsePtrArray<lobject*> array;
+    EXPECT_EQ(array.setAt(5, &a), 5);
+    EXPECT_EQ(array.count(), 6);
+    EXPECT_EQ(array.getFirstFree(), 0);
+
+    SparsePtrArray<lobject*> trimmed;
+    trimmed.setAt(0, &a);
+    trimmed.setAt(2, &b);
+    trimmed.setAt(2, nullptr); // [A, null, B] -> [A]
+    EXPECT_EQ(trimmed.count(), 1);
+    EXPECT_EQ(trimmed.getFirstFree(), 1);
+
+    SparsePtrArray<lobject*> empty;
+    empty.setAt(7, nullptr); // nothing to store past the end
+    EXPECT_EQ(empty.count(), 0);
+    EXPECT_EQ(empty.getFirstFree(), 0);
+}
+
+TEST(SparsePtrArrayTest, HoleAtTheStartIsFilledFirst)
+{
+    TaggedObject a(1), b(2), c(3), d(4);
+    SparsePtrArray<lobject*> array;
+    array.add(&a);
+    array.add(&b);
+    array.add(&c);
+    array.setAt(0, nullptr);
+    EXPECT_EQ(array.getFirstFree(), 0);
+    EXPECT_EQ(array.count(), 3);
+    EXPECT_EQ(array.add(&d), 0);
+    EXPECT_EQ(array.getFirstFree(), 3);
+}
+
+TEST(SparsePtrArrayTest, ResizeCompactRemoveAndClear)
+{
+    TaggedObject a(1), b(2), c(3);
+    SparsePtrArray<lobject*> array;
+    array.setAt(0, &a);
+    array.setAt(2, &b);
+    array.setAt(4, &c);
+
+    EXPECT_EQ(array.remove(&b), 2);
+    EXPECT_EQ(array.remove(&b), -1);
+    EXPECT_EQ(array.getFirstFree(), 1);
+
+    array.resize(7); // trailing empty slots are allowed here
+    EXPECT_EQ(array.count(), 7);
+    array.compact();
+    EXPECT_EQ(array.count(), 2);
+    EXPECT_EQ(array.getFirstFree(), 2);
+    EXPECT_EQ(array.at(0), &a);
+    EXPECT_EQ(array.at(1), &c);
+
+    array.resize(1);
+    EXPECT_EQ(array.count(), 1);
+    EXPECT_EQ(array.getFirstFree(), 1);
+    array.resize(0);
+    EXPECT_EQ(array.getFirstFree(), 0);
+
+    array.setAt(3, &a);
+    array.clear();
+    EXPECT_EQ(array.count(), 0);
+    EXPECT_EQ(array.getFirstFree(), 0);
+}
+
+TEST(SparsePtrArrayTest, InsertBeforeShiftsOnlyWhenTheSlotIsTaken)
+{
+    TaggedObject a(1), b(2), c(3), d(4);
+    SparsePtrArray<lobject*> array;
+    array.setAt(0, &a);
+    array.setAt(2, &b); // [A, null, B], first free 1
+
+    EXPECT_EQ(array.insertBefore(0, &c), 1); // [C, A, null, B]
+    EXPECT_EQ(array.count(), 4);
+    EXPECT_EQ(array.at(0), &c);
+    EXPECT_EQ(array.at(1), &a);
+    EXPECT_EQ(array.at(3), &b);
+    EXPECT_EQ(array.getFirstFree(), 2);
+
+    EXPECT_EQ(array.insertBefore(2, &d), 2); // empty slot: stored there
+    EXPECT_EQ(array.at(2), &d);
+    EXPECT_EQ(array.getFirstFree(), 4);
+}
+
+TEST(SparsePtrArrayTest, ForEachSkipsEmptySlots)
+{
+    TaggedObject a(1), b(2);
+    SparsePtrArray<lobject*> array;
+    array.setAt(1, &a);
+    array.setAt(3, &b);
+    std::vector<int> tags;
+    array.forEach([&](lobject* entry) { tags.push_back(static_cast<TaggedObject*>(entry)->mTag); });
+    EXPECT_EQ(tags, (std::vector<int>{1, 2}));
+}
+
+TEST(SparsePtrArrayTest, DeleteAllDeletesEachEntryOnceAndLeavesNoSlots)
+{
+    struct Counted : lobject {
+        explicit Counted(int* counter) : mCounter(counter) {}
+        ~Counted() override { ++*mCounter; }
+        int* mCounter;
+    };
+    int deletions = 0;
+    SparsePtrArray<lobject*> array;
+    auto* twice = new Counted(&deletions);
+    array.setAt(0, twice);
+    array.setAt(2, new Counted(&deletions));
+    array.setAt(5, twice);
+    array.deleteAll();
+    EXPECT_EQ(deletions, 2);
+    EXPECT_EQ(array.count(), 0);
+    EXPECT_EQ(array.getFirstFree(), 0);
+}
+
+namespace
+{
+// A record type of the table that no class of the program claims yet.
+int16_t freeTypeId()
+{
+    for (const ObjectFactory::TypeInfo& info : ObjectFactory::knownTypes()) {
+        if (!info.needsDocument && !ObjectFactory::isRegistered(info.type) && info.type > 0)
+            return info.type;
+    }
+    return 0;
+}
+
+class StoredObject : public lobject
+{
+public:
+    static inline int16_t itemType = 0;
+    int16_t which() const override { return itemType; }
+};
+} // namespace
+
+TEST(SparsePtrArrayTest, WriteAndReadKeepIndexesAndDropTrailingHoles)
+{
+    StoredObject::itemType = freeTypeId();
+    ASSERT_NE(StoredObject::itemType, 0);
+    ObjectFactory::ScopedRegistration registration(StoredObject::itemType,
+                                                   [](Document*) -> lobject* { return new StoredObject(); });
+    StoredObject a, b;
+    SparsePtrArray<lobject*> written;
+    written.setAt(1, &a);
+    written.setAt(3, &b);
+    written.resize(6); // two trailing holes
+
+    memoryBufferIOStream stream;
+    written.writeObjects(stream);
+    stream.seek(0);
+
+    SparsePtrArray<StoredObject*> read;
+    read.readObjects(stream);
+    EXPECT_EQ(read.count(), 4);
+    EXPECT_EQ(read.at(0), nullptr);
+    EXPECT_NE(read.at(1), nullptr);
+    EXPECT_EQ(read.at(2), nullptr);
+    EXPECT_NE(read.at(3), nullptr);
+    EXPECT_EQ(read.getFirstFree(), 0);
+    EXPECT_EQ(stream.size() - stream.tell(), 0);
+    read.deleteAll();
+}
+
+TEST(SparsePtrArrayTest, DamagedSlotCountIsRefused)
+{
+    memoryBufferIOStream stream;
+    stream.write4(int32_t{1000000});
+    stream.seek(0);
+    SparsePtrArray<lobject*> read;
+    EXPECT_ANY_THROW(read.readObjects(stream));
+    EXPECT_EQ(read.count(), 0);
 }

@@ -80,6 +80,9 @@ std::unique_ptr<plan> newPlan(int32_t pictureValue = 0)
     auto floor = std::make_unique<plan>(nullptr);
     floor->setPicture(std::make_unique<MarkerPicture>(floor.get(), pictureValue));
     floor->setRoomsState(0);
+    // The room parameters' own record is written by the rooms code: these
+    // bodies are built without them.
+    floor->setRoomParams(nullptr);
     return floor;
 }
 

@@ -111,3 +111,22 @@ TEST(GdiDeviceBookkeeping, FontRecordIsSixtyBytesWithABoundedFaceName)
     std::unique_ptr<Font> made(createFontIndirect(font));
     EXPECT_NE(made, nullptr);
 }
+
+TEST(GdiDeviceBookkeeping, SettersAnswerThePreviousValue)
+{
+    GdiDevice device;
+    // Colours keep their three colour bytes only.
+    EXPECT_EQ(device.setBkColor(0xAB010203), rgb(255, 255, 255));
+    EXPECT_EQ(device.getBkColor(), 0x010203u);
+    EXPECT_EQ(device.setBkColor(0), 0x010203u);
+    EXPECT_EQ(device.setTextColor(0xFF040506), 0u);
+    EXPECT_EQ(device.getTextColor(), 0x040506u);
+    EXPECT_EQ(device.setTextColor(rgb(9, 9, 9)), 0x040506u);
+    EXPECT_EQ(device.setTextAlign(24), 0u);
+    EXPECT_EQ(device.setTextAlign(6), 24u);
+    EXPECT_EQ(device.getTextAlign(), 6u);
+    EXPECT_EQ(device.setViewportOrg(3, 4), (Point{0, 0}));
+    EXPECT_EQ(device.setViewportOrg(7, 8), (Point{3, 4}));
+    EXPECT_EQ(device.moveTo(1, 2), (Point{0, 0}));
+    EXPECT_EQ(device.moveTo(5, 6), (Point{1, 2}));
+}

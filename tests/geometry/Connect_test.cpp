@@ -38,6 +38,16 @@ void expectClosed(const JoinedOutline& outline)
     }
 }
 
+// Joins all the records (a copy: the join may reorder them), which must give
+// one closed outline of the given number of lines.
+void expectOneClosedOutline(std::vector<ConnectRecord> records, int32_t options, size_t lines)
+{
+    const auto outlines = Connect::joinOutlines(records.data(), static_cast<int32_t>(records.size()), 24, options);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0].size(), lines);
+    expectClosed(outlines[0]);
+}
+
 // A 10 x 10 square, counter-clockwise, each side pulled back by gap/2 at
 // both ends so that every corner has a diagonal gap.
 std::vector<ConnectRecord> gappedSquare(double gap, int32_t ownerBase = 0, double dx = 0.0)
@@ -132,10 +142,7 @@ TEST(Connect, NearestJoinWins)
     ASSERT_EQ(Connect::linkRecords(linked.data(), 4), 3);
     EXPECT_EQ(linked[0].link[ENDV], 1);
     EXPECT_NEAR(linked[1].segment.start.x, 10.05, 1e-12);
-    const auto outlines = Connect::joinOutlines(records.data(), 4, 24, 0);
-    ASSERT_EQ(outlines.size(), 1u);
-    ASSERT_EQ(outlines[0].size(), 3u);
-    expectClosed(outlines[0]);
+    expectOneClosedOutline(records, 0, 3u);
 }
 
 TEST(Connect, CollinearPiecesMergeUnlessKept)
@@ -158,49 +165,33 @@ TEST(Connect, CollinearPiecesMergeUnlessKept)
                                             std::fabs(line.segment.start.y) < 1e-9);
     EXPECT_TRUE(hasWholeBottom);
 
-    records = pieces();
-    outlines = Connect::joinOutlines(records.data(), 6, 24, Connect::keepSegments);
-    ASSERT_EQ(outlines.size(), 1u);
-    EXPECT_EQ(outlines[0].size(), 6u);
-    expectClosed(outlines[0]);
+    expectOneClosedOutline(pieces(), Connect::keepSegments, 6u);
 }
 
 TEST(Connect, CollinearRunAcrossTheClosingCorner)
 {
     // The walk starts in the middle of the bottom side: the bottom's last
     // piece closes onto its first and the two become one line.
-    std::vector<ConnectRecord> records = {
+    const std::vector<ConnectRecord> records = {
         record(5, 0, 12, 0), record(12, 0, 12, 5), record(12, 5, 0, 5), record(0, 5, 0, 0), record(0, 0, 5, 0),
     };
-    auto outlines = Connect::joinOutlines(records.data(), 5, 24, 0);
-    ASSERT_EQ(outlines.size(), 1u);
-    EXPECT_EQ(outlines[0].size(), 4u);
-    expectClosed(outlines[0]);
+    expectOneClosedOutline(records, 0, 4u);
 
     // With every segment kept, the closing corner is bridged only when
     // there is a gap; here the pieces touch, so the five lines stay.
-    records = {
-        record(5, 0, 12, 0), record(12, 0, 12, 5), record(12, 5, 0, 5), record(0, 5, 0, 0), record(0, 0, 5, 0),
-    };
-    outlines = Connect::joinOutlines(records.data(), 5, 24, Connect::keepSegments);
-    ASSERT_EQ(outlines.size(), 1u);
-    EXPECT_EQ(outlines[0].size(), 5u);
-    expectClosed(outlines[0]);
+    expectOneClosedOutline(records, Connect::keepSegments, 5u);
 }
 
 TEST(Connect, ParallelGapAtTheClosingCornerIsBridged)
 {
     // The last piece is parallel to the first and offset by 0.2: no
     // meeting point, so a bridge closes the outline.
-    std::vector<ConnectRecord> records = {
+    const std::vector<ConnectRecord> records = {
         record(5, 0, 12, 0), record(12, 0, 12, 5), record(12, 5, 0, 5), record(0, 5, 0, 0.2), record(0, 0.2, 5, 0.2),
     };
-    auto outlines = Connect::joinOutlines(records.data(), 5, 24, 0);
-    ASSERT_EQ(outlines.size(), 1u);
     // The left side is trimmed to the last piece as usual; only the closing
     // corner needs the bridge.
-    EXPECT_EQ(outlines[0].size(), 6u);
-    expectClosed(outlines[0]);
+    expectOneClosedOutline(records, 0, 6u);
 }
 
 TEST(Connect, OutputLimitStopsTheWalk)

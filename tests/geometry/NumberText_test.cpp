@@ -13,6 +13,22 @@
 
 namespace
 {
+// A number, its kind and unit-mark choice, and the text it formats to.
+struct NumberByKindCase
+{
+    double x;
+    int kind;
+    bool mark;
+    const char* text;
+};
+
+template <size_t N>
+void expectNumbersByKind(const NumberByKindCase (&cases)[N])
+{
+    for (const NumberByKindCase& c : cases)
+        EXPECT_EQ(formatNumberByKindString(c.x, c.kind, c.mark), c.text) << c.x << " kind " << c.kind;
+}
+
 class NumberTextTest : public LengthTextFixture
 {
 };
@@ -128,13 +144,7 @@ TEST_F(NumberTextTest, FixedTrimIgnoresTheCLocale)
 
 TEST_F(NumberTextTest, NumberByKindImperial)
 {
-    struct Case
-    {
-        double x;
-        int kind;
-        bool mark;
-        const char* text;
-    } cases[] = {
+    const NumberByKindCase cases[] = {
         {66.5, 1, false, "5'6 1/2"},  {66.5, 1, true, "5'6 1/2\""}, {66.5, 2, false, "5.541667"},
         {66.5, 2, true, "5.541667'"}, {66.5, 3, true, "66.5\""},    {66.5, 0, true, "66 1/2\""},
         {-8.25, 0, false, "-8 1/4"},  {50.0, 4, true, "50.0%"},     {50.0, 4, false, "50.0"},
@@ -143,8 +153,7 @@ TEST_F(NumberTextTest, NumberByKindImperial)
         {0.03125, 0, false, "0"},  // half a sixteenth rounds to even
         {0.09375, 0, false, "1/8"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(formatNumberByKindString(c.x, c.kind, c.mark), c.text) << c.x << " kind " << c.kind;
+    expectNumbersByKind(cases);
     std::array<char, 32> buffer{};
     formatNumberByKind(1, buffer, 66.5, true);
     EXPECT_STREQ(buffer.data(), "5'6 1/2\"");
@@ -154,19 +163,12 @@ TEST_F(NumberTextTest, NumberByKindImperial)
 TEST_F(NumberTextTest, NumberByKindMetric)
 {
     setMetricUnits(true);
-    struct Case
-    {
-        double x;
-        int kind;
-        bool mark;
-        const char* text;
-    } cases[] = {
+    const NumberByKindCase cases[] = {
         {250.0, 2, true, "2.5 m"}, {250.0, 2, false, "2.5"},  {2.5, 3, true, "25.0 mm"}, {2.54, 0, true, "25 mm"},
         {0.25, 1, true, "2 mm"},   {-2.54, 0, false, "-25"},
         {0.00005, 3, false, "0.0005"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(formatNumberByKindString(c.x, c.kind, c.mark), c.text) << c.x << " kind " << c.kind;
+    expectNumbersByKind(cases);
 }
 
 TEST_F(NumberTextTest, Angles)

@@ -11,24 +11,13 @@
 #include "app/PrefMgr.h"
 #include "layers/LayerGroup.h"
 #include "layers/LayerSet.h"
+#include "layers/LayerTestSupport.h"
 #include "objectmodel/baseIOStream.h"
 #include "utility/DiagnosticsCapture.h"
 
 namespace
 {
-class ScopedIntPref
-{
-public:
-    ScopedIntPref(int index, int32_t value) : mIndex(index), mOld(PrefMgr::getIntPref(index))
-    {
-        PrefMgr::setIntPref(index, value);
-    }
-    ~ScopedIntPref() { PrefMgr::setIntPref(mIndex, mOld); }
-
-private:
-    int mIndex;
-    int32_t mOld;
-};
+using qvtest::ScopedIntPref;
 
 // A layer record of a file between versions 306 and 899.
 void writeRecord(baseIOStream& s, uint8_t displayByte, uint8_t weight, const std::string& name)

@@ -10,10 +10,13 @@
 #include "app/PrefMgr.h"
 #include "layers/LayerObject.h"
 #include "layers/LayerSet.h"
+#include "layers/LayerTestSupport.h"
 #include "objectmodel/baseIOStream.h"
 
 namespace
 {
+using qvtest::ScopedIntPref;
+
 struct ExpectedLayer
 {
     int32_t id;
@@ -142,21 +145,6 @@ const ExpectedLayer kExpected[] = {
     {30, "Roads, Sidewalks", 128, 128, 128, 0, true, true, true, false, false, false},
     {31, "Framing, Deck Planking", 0, 0, 0, 0, false, true, true, false, false, false},
     {32, "Footings, Post", 0, 0, 0, 0, false, true, true, false, false, false},
-};
-
-// Keeps an integer preference for the test's duration.
-class ScopedIntPref
-{
-public:
-    ScopedIntPref(int index, int32_t value) : mIndex(index), mOld(PrefMgr::getIntPref(index))
-    {
-        PrefMgr::setIntPref(index, value);
-    }
-    ~ScopedIntPref() { PrefMgr::setIntPref(mIndex, mOld); }
-
-private:
-    int mIndex;
-    int32_t mOld;
 };
 } // namespace
 

@@ -165,46 +165,36 @@ TEST(MaterialsPattern, Version1300LayoutUsesWideFlagsSkipsAndFloats)
 
 TEST(MaterialsPattern, DamagedCountsAreRejected)
 {
-    // A negative family count.
-    {
-        pattern p = twoFamilyPattern();
+    // Writes the two-family pattern, damages its bytes and reads them back,
+    // which must fail; the pattern read into is returned.
+    auto readDamaged = [](auto damage) {
+        const pattern p = twoFamilyPattern();
         memoryBufferIOStream stream;
         p.write(stream);
         std::vector<unsigned char> bytes = stream.getData();
+        damage(bytes);
+        memoryBufferIOStream damaged;
+        damaged.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        pattern copy;
+        EXPECT_THROW(copy.read(damaged), baseIOStream::exception);
+        return copy;
+    };
+    // A negative family count.
+    readDamaged([](std::vector<unsigned char>& bytes) {
         bytes[6] = 0xFF; // familyCount low byte
         bytes[7] = 0xFF;
-        memoryBufferIOStream damaged;
-        damaged.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        pattern copy;
-        EXPECT_THROW(copy.read(damaged), baseIOStream::exception);
-    }
+    });
     // An array count that does not match the table.
-    {
-        pattern p = twoFamilyPattern();
-        memoryBufferIOStream stream;
-        p.write(stream);
-        std::vector<unsigned char> bytes = stream.getData();
+    readDamaged([](std::vector<unsigned char>& bytes) {
         const size_t arrays = bytes.size() - (4 + 2 * 8) * 5 - (4 + 2 * 2) - (4 + 2 * 8) * 3 - (4 + 2 * 82);
         bytes[arrays] = 9; // the count of the angles
-        memoryBufferIOStream damaged;
-        damaged.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        pattern copy;
-        EXPECT_THROW(copy.read(damaged), baseIOStream::exception);
-    }
+    });
     // A family count far beyond the bytes of the record.
-    {
-        pattern p = twoFamilyPattern();
-        memoryBufferIOStream stream;
-        p.write(stream);
-        std::vector<unsigned char> bytes = stream.getData();
+    const pattern copy = readDamaged([](std::vector<unsigned char>& bytes) {
         bytes[6] = 0xFF;
         bytes[7] = 0x7F;
-        memoryBufferIOStream damaged;
-        damaged.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        pattern copy;
-        EXPECT_THROW(copy.read(damaged), baseIOStream::exception);
-        EXPECT_LE(copy.families.size(), 2u);
-    }
+    });
+    EXPECT_LE(copy.families.size(), 2u);
 }
 
 TEST(MaterialsPattern, ObjectRecordGoesThroughTheFactory)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "objectmodel/StreamTestSupport.h"
@@ -80,6 +81,37 @@ class PictIOTest : public ::testing::Test
 protected:
     void SetUp() override { folder = qvtest::freshFolder("pictIO"); }
     fs::path file(const std::string& name) const { return folder / name; }
+
+    // Writes block objects (kind and body) to a new file, enciphered when a
+    // key is given.
+    static ::testing::AssertionResult writeBlocks(const fs::path& path,
+                                                  const std::vector<std::pair<int16_t, std::vector<unsigned char>>>& blocks,
+                                                  const std::string& key = {})
+    {
+        pictIO io;
+        if (!key.empty())
+            io.setRecordKey(key);
+        if (io.open(path.string(), 4) < 0)
+            return ::testing::AssertionFailure() << "cannot create " << path;
+        for (const auto& [type, body] : blocks) {
+            BlockObject object(type, body);
+            io.writeObject(object);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Opens a written file for reading at format version 1537 and reads its
+    // first record.
+    static ::testing::AssertionResult openAtFirstRecord(pictIO& io, const fs::path& path)
+    {
+        if (io.open(path.string(), 0) < 0)
+            return ::testing::AssertionFailure() << "cannot open " << path;
+        io.setVersion(1537);
+        int16_t length = 0;
+        if (io.readRecord(length, false) == nullptr)
+            return ::testing::AssertionFailure() << "no first record in " << path;
+        return ::testing::AssertionSuccess();
+    }
 
     fs::path folder;
 };
@@ -221,12 +253,7 @@ TEST_F(PictIOTest, PushBackGivesTheSameRecordAgain)
 TEST_F(PictIOTest, WritesAnObjectByteExact)
 {
     const fs::path path = file("small.lib");
-    {
-        pictIO io;
-        ASSERT_GE(io.open(path.string(), 4), 0);
-        BlockObject object(30, {'A', 'B'});
-        io.writeObject(object);
-    }
+    ASSERT_TRUE(writeBlocks(path, {{30, {'A', 'B'}}}));
     EXPECT_EQ(readFile(path), bytes({0x0A, 0x00, 0x1E, 0x00, 0x02, 0x00, 0x00, 0x00, 0x41, 0x42}));
 }
 
@@ -252,14 +279,7 @@ TEST_F(PictIOTest, LargeObjectRunsIntoContinuationRecords)
 {
     const fs::path path = file("large.lib");
     const std::vector<unsigned char> block = pattern(40000);
-    {
-        pictIO io;
-        ASSERT_GE(io.open(path.string(), 4), 0);
-        BlockObject object(77, block);
-        io.writeObject(object);
-        BlockObject next(78, {'z'});
-        io.writeObject(next);
-    }
+    ASSERT_TRUE(writeBlocks(path, {{77, block}, {78, {'z'}}}));
     // 4 bytes of count and 32758 bytes of the block in the first record, the
     // other 7242 in a continuation record.
     const std::vector<unsigned char> raw = readFile(path);
@@ -270,10 +290,8 @@ TEST_F(PictIOTest, LargeObjectRunsIntoContinuationRecords)
     EXPECT_EQ(raw[32768] | (raw[32769] << 8), 999);
 
     pictIO io;
-    ASSERT_GE(io.open(path.string(), 0), 0);
-    io.setVersion(1537);
+    ASSERT_TRUE(openAtFirstRecord(io, path));
     int16_t length = 0;
-    ASSERT_NE(io.readRecord(length, false), nullptr);
     BlockObject back(77);
     io.readObject(back);
     EXPECT_EQ(back.mBlock, block);
@@ -303,10 +321,7 @@ TEST_F(PictIOTest, ValueIsNeverSplitBetweenRecords)
     EXPECT_EQ(raw[32764] | (raw[32765] << 8), 12);
 
     pictIO io;
-    ASSERT_GE(io.open(path.string(), 0), 0);
-    io.setVersion(1537);
-    int16_t length = 0;
-    ASSERT_NE(io.readRecord(length, false), nullptr);
+    ASSERT_TRUE(openAtFirstRecord(io, path));
     ValuesObject in;
     in.values.assign(8192, 0);
     io.readObject(in);
@@ -316,17 +331,9 @@ TEST_F(PictIOTest, ValueIsNeverSplitBetweenRecords)
 TEST_F(PictIOTest, SkipCrossesIntoContinuationRecords)
 {
     const fs::path path = file("skip.lib");
-    {
-        pictIO io;
-        ASSERT_GE(io.open(path.string(), 4), 0);
-        BlockObject object(77, pattern(33000));
-        io.writeObject(object);
-    }
+    ASSERT_TRUE(writeBlocks(path, {{77, pattern(33000)}}));
     pictIO io;
-    ASSERT_GE(io.open(path.string(), 0), 0);
-    io.setVersion(1537);
-    int16_t length = 0;
-    ASSERT_NE(io.readRecord(length, false), nullptr);
+    ASSERT_TRUE(openAtFirstRecord(io, path));
     pictIOStreamIn stream(io, 1537);
     stream.skip(4 + 32800);
     uint8_t b = 0;
@@ -344,10 +351,8 @@ TEST_F(PictIOTest, RecordOfAnotherKindEndsTheObjectAndIsPushedBack)
                            0x05, 0x00, 0x1F, 0x00, 0x09}));
     qvtest::DiagnosticsCapture capture;
     pictIO io;
-    ASSERT_GE(io.open(path.string(), 0), 0);
-    io.setVersion(1537);
+    ASSERT_TRUE(openAtFirstRecord(io, path));
     int16_t length = 0;
-    ASSERT_NE(io.readRecord(length, false), nullptr);
     BlockObject object(77);
     io.readObject(object);
     bool reported = false;
@@ -368,10 +373,7 @@ TEST_F(PictIOTest, CountsInDataAreBoundedByTheFile)
     writeFile(path, bytes({0x0A, 0x00, 0x4D, 0x00, 0x00, 0x94, 0x35, 0x77, 0x01, 0x02}));
     qvtest::DiagnosticsCapture capture;
     pictIO io;
-    ASSERT_GE(io.open(path.string(), 0), 0);
-    io.setVersion(1537);
-    int16_t length = 0;
-    ASSERT_NE(io.readRecord(length, false), nullptr);
+    ASSERT_TRUE(openAtFirstRecord(io, path));
     pictIOStreamIn stream(io, 1537);
     EXPECT_EQ(thrownCode([&] { stream.readCount(); }), static_cast<int>(baseIOStream::badData));
 }
@@ -393,15 +395,7 @@ TEST_F(PictIOTest, EncipheredRecordsRoundTrip)
         SCOPED_TRACE(size);
         const fs::path path = file("cipher.lib");
         const std::vector<unsigned char> block = pattern(size);
-        {
-            pictIO io;
-            io.setRecordKey(key);
-            ASSERT_GE(io.open(path.string(), 4), 0);
-            BlockObject object(77, block);
-            io.writeObject(object);
-            BlockObject next(78, {'q', 'r'});
-            io.writeObject(next);
-        }
+        ASSERT_TRUE(writeBlocks(path, {{77, block}, {78, {'q', 'r'}}}, key));
         const std::vector<unsigned char> raw = readFile(path);
         // Every record's data is whole 8-byte blocks.
         size_t at = 0;
@@ -422,10 +416,8 @@ TEST_F(PictIOTest, EncipheredRecordsRoundTrip)
 
         pictIO io;
         io.setRecordKey(key);
-        ASSERT_GE(io.open(path.string(), 0), 0);
-        io.setVersion(1537);
+        ASSERT_TRUE(openAtFirstRecord(io, path));
         int16_t length = 0;
-        ASSERT_NE(io.readRecord(length, false), nullptr);
         BlockObject back(77);
         io.readObject(back);
         EXPECT_EQ(back.mBlock, block);
@@ -440,20 +432,11 @@ TEST_F(PictIOTest, EncipheredRecordsRoundTrip)
 TEST_F(PictIOTest, WrongKeyGivesOtherDataNotACrash)
 {
     const fs::path path = file("key.lib");
-    {
-        pictIO io;
-        io.setRecordKey("0123456789abcdefghij");
-        ASSERT_GE(io.open(path.string(), 4), 0);
-        BlockObject object(77, pattern(300));
-        io.writeObject(object);
-    }
+    ASSERT_TRUE(writeBlocks(path, {{77, pattern(300)}}, "0123456789abcdefghij"));
     qvtest::DiagnosticsCapture capture;
     pictIO io;
     io.setRecordKey("jihgfedcba9876543210");
-    ASSERT_GE(io.open(path.string(), 0), 0);
-    io.setVersion(1537);
-    int16_t length = 0;
-    ASSERT_NE(io.readRecord(length, false), nullptr);
+    ASSERT_TRUE(openAtFirstRecord(io, path));
     BlockObject back(77);
     io.readObject(back);
     EXPECT_NE(back.mBlock, pattern(300));

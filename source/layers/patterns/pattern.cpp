@@ -81,7 +81,17 @@ bool readFlag(baseIOStream& stream, bool wide)
     return value != 0;
 }
 
-double readWidth(baseIOStream& stream, bool doubles)
+void readDotList(baseIOStream& stream, PatternDotList& dots, bool doubles)
+{
+    int16_t count = 0;
+    stream.read2(count);
+    dots.count = std::clamp<int16_t>(count, 0, PatternDotList::kMaxDots);
+    for (double& value : dots.values)
+        value = readFloatOrDouble(stream, doubles);
+}
+} // namespace
+
+double readFloatOrDouble(baseIOStream& stream, bool doubles)
 {
     if (doubles) {
         double value = 0.0;
@@ -92,16 +102,6 @@ double readWidth(baseIOStream& stream, bool doubles)
     stream.read4(value);
     return static_cast<double>(value);
 }
-
-void readDotList(baseIOStream& stream, PatternDotList& dots, bool doubles)
-{
-    int16_t count = 0;
-    stream.read2(count);
-    dots.count = std::clamp<int16_t>(count, 0, PatternDotList::kMaxDots);
-    for (double& value : dots.values)
-        value = readWidth(stream, doubles);
-}
-} // namespace
 
 // ---- hatchLine -----------------------------------------------------------------------
 
@@ -289,10 +289,10 @@ baseIOStream& pattern::read(baseIOStream& stream)
     stream.read2(axisU);
     stream.read2(axisV);
     const bool doubles = v > 1417;
-    minU = readWidth(stream, doubles);
-    minV = readWidth(stream, doubles);
-    maxU = readWidth(stream, doubles);
-    maxV = readWidth(stream, doubles);
+    minU = readFloatOrDouble(stream, doubles);
+    minV = readFloatOrDouble(stream, doubles);
+    maxU = readFloatOrDouble(stream, doubles);
+    maxV = readFloatOrDouble(stream, doubles);
     if (v < 1278)
         stream.skip(4);
     planeTransform.read(stream);
@@ -315,9 +315,13 @@ baseIOStream& pattern::read(baseIOStream& stream)
         stream.checkCount(count, perFamily);
     setFamilyCount(count);
 
-    if (v > 1344) {
-        // Each array carries its own count, which must match the table.
+    if (v > 299) {
+        // From version 1345 each array carries its own count, which must
+        // match the table.
+        const bool counted = v > 1344;
         auto readCountFor = [&](int64_t elementSize) {
+            if (!counted)
+                return;
             int32_t n = 0;
             stream.read4(n);
             if (n != familyCount)
@@ -327,7 +331,7 @@ baseIOStream& pattern::read(baseIOStream& stream)
         auto readArray = [&](auto member) {
             readCountFor(width);
             for (PatternFamily& f : families)
-                f.*member = readWidth(stream, doubles);
+                f.*member = readFloatOrDouble(stream, doubles);
         };
         readArray(&PatternFamily::angle);
         readArray(&PatternFamily::period);
@@ -341,23 +345,6 @@ baseIOStream& pattern::read(baseIOStream& stream)
         readArray(&PatternFamily::originY);
         readArray(&PatternFamily::stagger);
         readCountFor(2 + 10 * width);
-        for (PatternFamily& f : families)
-            readDotList(stream, f.dots, doubles);
-    } else if (v > 299) {
-        auto readArray = [&](auto member) {
-            for (PatternFamily& f : families)
-                f.*member = readWidth(stream, doubles);
-        };
-        readArray(&PatternFamily::angle);
-        readArray(&PatternFamily::period);
-        readArray(&PatternFamily::dash);
-        readArray(&PatternFamily::gap);
-        readArray(&PatternFamily::spacing);
-        for (PatternFamily& f : families)
-            stream.readValue(f.style);
-        readArray(&PatternFamily::originX);
-        readArray(&PatternFamily::originY);
-        readArray(&PatternFamily::stagger);
         for (PatternFamily& f : families)
             readDotList(stream, f.dots, doubles);
     }

@@ -206,5 +206,9 @@ struct PatternPlane
 };
 PatternPlane planeAxesFromNormal(const Location3& normal);
 
+// Reads a real that older layouts store as a 4-byte float and newer ones as
+// an 8-byte double.
+double readFloatOrDouble(baseIOStream& stream, bool doubles);
+
 // Registers the pattern classes with the object factory.
 void registerPatternTypes();

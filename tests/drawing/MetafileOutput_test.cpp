@@ -1,0 +1,119 @@
+// Metafiles of a view area: frame and mapping, the records written for
+// what a window context draws, the file read back, and damaged files.
+#include <gtest/gtest.h>
+
+#include <uemf.h>
+
+#include "app/PrefMgr.h"
+#include "drawing/MetafileOutput.h"
+#include "layers/LayerGroup.h"
+#include "platform/Emf.h"
+#include "support/TestFolders.h"
+
+TEST(MetafileFrame, SizeInInchesGivesFrameAndExtents)
+{
+    const auto f = createEnhMetaFileFrame(6, 3, 96, emf::PointL{1920, 1080}, emf::PointL{508, 286});
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->frame.right, 15240);
+    EXPECT_EQ(f->frame.bottom, 7620);
+    EXPECT_EQ(f->windowExt.x, 576);
+    EXPECT_EQ(f->windowExt.y, 288);
+    EXPECT_EQ(f->viewportExt.x, 576);
+    EXPECT_EQ(f->viewportExt.y, static_cast<int32_t>(std::ceil(3 * 25.4 * 1080 / 286)));
+    EXPECT_FALSE(createEnhMetaFileFrame(0, 3, 96, emf::PointL{1, 1}, emf::PointL{1, 1}));
+    EXPECT_FALSE(createEnhMetaFileFrame(6, 3, 96, emf::PointL{1, 1}, emf::PointL{0, 1}));
+}
+
+TEST(MetafileOutput, AreaIsWrittenAndReadBack)
+{
+    MainLayerGroup group{nullptr, true};
+    MetafileArea request;
+    request.area = DoubleRect(0, 0, 200, 100);
+    request.sizeInches = 2.0;
+    request.resolution = 100;
+    request.layers = &group;
+    PrefMgr::setBoolPref(bufferingPreferencesOff::prefDoubleBuffer2D, true);
+    bool bufferingDuringDraw = true;
+    DoubleRect clipSeen;
+    const std::vector<uint8_t> bytes = renderAreaToMetafile(request, [&](windContext& context, const DoubleRect& clip) {
+        bufferingDuringDraw = PrefMgr::getBoolPref(bufferingPreferencesOff::prefDoubleBuffer2D) != 0;
+        clipSeen = clip;
+        EXPECT_TRUE(context.isMetafileOutput());
+        EXPECT_EQ(context.getDeviceResolutionX(), 100.0);
+        drawingContext::penSelector pen(&context, gdi::psSolid, 1, rgbColor(0, 0, 0));
+        context.drawLine(Location(0, 50), Location(200, 50));
+        context.fillAreaFlags({{10, 10}, {50, 10}, {50, 40}}, 1, 1.0, 0.0, rgbColor(255, 0, 0), 0, 0, 5);
+        gdi::LogFont font;
+        font.height = -12;
+        font.setFace("Arial");
+        drawingContext::fontSelector select(&context, font);
+        context.drawText(Location(20, 20), "Room", 1, 0);
+    });
+    EXPECT_FALSE(bufferingDuringDraw);
+    EXPECT_TRUE(PrefMgr::getBoolPref(bufferingPreferencesOff::prefDoubleBuffer2D) != 0);
+    EXPECT_EQ(clipSeen, DoubleRect(0, 0, 200, 100));
+    ASSERT_FALSE(bytes.empty());
+
+    const std::string path = (qvtest::freshFolder("metafile") / "area.emf").string();
+    ASSERT_TRUE(emf::writeFile(path, bytes));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(emf::readFile(path, back));
+    const emf::Summary s = emf::readSummary(back);
+    ASSERT_TRUE(s.valid) << s.error;
+    EXPECT_EQ(s.headerSize, emf::headerSize);
+    EXPECT_EQ(s.bytes, back.size());
+    EXPECT_EQ(s.frame.right, 5080);
+    EXPECT_EQ(s.frame.bottom, 2540);
+    EXPECT_EQ(s.types.front(), static_cast<uint32_t>(U_EMR_HEADER));
+    EXPECT_EQ(s.types.back(), static_cast<uint32_t>(U_EMR_EOF));
+    EXPECT_EQ(s.count(U_EMR_SETMAPMODE), 1u);
+    EXPECT_EQ(s.count(U_EMR_LINETO), 1u);
+    EXPECT_EQ(s.count(U_EMR_POLYGON16), 1u);
+    EXPECT_GE(s.count(U_EMR_CREATEPEN), 1u);
+    EXPECT_EQ(s.count(U_EMR_CREATEBRUSHINDIRECT), 1u);
+    EXPECT_EQ(s.count(U_EMR_EXTTEXTOUTA), 1u);
+}
+
+TEST(MetafileOutput, NarrowOrEmptyAreasAreRefused)
+{
+    MetafileArea request;
+    request.area = DoubleRect(0, 0, 200, 0);
+    bool drawn = false;
+    EXPECT_TRUE(renderAreaToMetafile(request, [&](windContext&, const DoubleRect&) { drawn = true; }).empty());
+    request.area = DoubleRect(0, 0, 12, 50);
+    EXPECT_TRUE(renderAreaToMetafile(request, [&](windContext&, const DoubleRect&) { drawn = true; }).empty());
+    EXPECT_FALSE(drawn);
+    bool cancelled = true;
+    EXPECT_TRUE(renderViewAreaToMetafile(nullptr, 0, 0, 10, 10, nullptr, cancelled).empty());
+    EXPECT_FALSE(cancelled);
+}
+
+TEST(EmfReader, DamagedDataIsRefused)
+{
+    emf::Writer w(emf::RectL{0, 0, 100, 100}, emf::RectL{0, 0, 9, 9}, emf::PointL{10, 10}, emf::PointL{1, 1});
+    w.moveTo(1, 1);
+    w.lineTo(5, 5);
+    const std::vector<uint8_t> good = w.finish();
+    EXPECT_TRUE(emf::readSummary(good).valid);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    const Case cases[] = {
+        {"short", [](std::vector<uint8_t>& d) { d.resize(40); }},
+        {"signature", [](std::vector<uint8_t>& d) { d[40] = 0; }},
+        {"record size", [](std::vector<uint8_t>& d) { d[emf::headerSize + 4] = 0xFF; d[emf::headerSize + 5] = 0xFF; }},
+        {"zero record", [](std::vector<uint8_t>& d) { std::fill(d.begin() + emf::headerSize + 4, d.begin() + emf::headerSize + 8, 0); }},
+        {"truncated", [](std::vector<uint8_t>& d) { d.resize(d.size() - 20); }},
+        {"count", [](std::vector<uint8_t>& d) { d[52] = 99; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        c.damage(bad);
+        const emf::Summary s = emf::readSummary(bad);
+        EXPECT_FALSE(s.valid) << c.name;
+        EXPECT_FALSE(s.error.empty()) << c.name;
+    }
+}

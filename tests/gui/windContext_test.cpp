@@ -1,0 +1,160 @@
+// Pixels drawn by the window context family: lines, circles, fills and
+// text into a bitmap, the memory context's clear, pixels and alpha, and the
+// double buffer's copy onto its target.
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include "drawing/MemoryContext.h"
+#include "drawing/doubleBufferContext.h"
+#include "drawing/windContext.h"
+#include "layers/LayerGroup.h"
+
+namespace
+{
+class WindContextPixels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bitmap = wxBitmap(80, 80, 24);
+        dc.SelectObject(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        context = std::make_unique<windContext>(&group, windContext::makeHolder(&dc, false));
+        context->setThickLines(false);
+    }
+    void TearDown() override
+    {
+        context.reset();
+        dc.SelectObject(wxNullBitmap);
+    }
+    wxImage snapshot()
+    {
+        dc.SelectObject(wxNullBitmap);
+        wxImage image = bitmap.ConvertToImage();
+        dc.SelectObject(bitmap);
+        return image;
+    }
+    static bool near(const wxImage& image, int x, int y, int r, int g, int b, int tolerance = 60)
+    {
+        return std::abs(image.GetRed(x, y) - r) <= tolerance && std::abs(image.GetGreen(x, y) - g) <= tolerance &&
+               std::abs(image.GetBlue(x, y) - b) <= tolerance;
+    }
+    static int darkCount(const wxImage& image, int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += near(image, x, y, 0, 0, 0, 120) ? 1 : 0;
+        return n;
+    }
+
+    MainLayerGroup group{nullptr, true};
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    std::unique_ptr<windContext> context;
+};
+} // namespace
+
+TEST_F(WindContextPixels, LinesCirclesAndFills)
+{
+    {
+        drawingContext::penSelector pen(context.get(), gdi::psSolid, 1, rgbColor(0, 0, 0));
+        context->drawLine(Location(5, 5), Location(70, 5));
+        context->drawCurve(Location(40, 40), 15, 0, rgbColor(0, 0, 0), 0, 0, 0, 0);
+    }
+    context->fillAreaFlags({{60, 60}, {78, 60}, {78, 78}, {60, 78}}, 1, 1.0, 0.0, rgbColor(255, 0, 0), 0, 0, 5);
+    const wxImage image = snapshot();
+    EXPECT_TRUE(near(image, 30, 5, 0, 0, 0));
+    EXPECT_TRUE(near(image, 30, 8, 255, 255, 255));
+    // The circle's rim is dark, its middle stays white.
+    EXPECT_GT(darkCount(image, 38, 23, 43, 28), 0);
+    EXPECT_GT(darkCount(image, 53, 38, 58, 43), 0);
+    EXPECT_TRUE(near(image, 40, 40, 255, 255, 255));
+    // Red fill without an outline.
+    EXPECT_TRUE(near(image, 70, 70, 255, 0, 0));
+    EXPECT_TRUE(near(image, 60, 70, 255, 0, 0));
+}
+
+TEST_F(WindContextPixels, TextDrawsInTheSelectedFont)
+{
+    gdi::LogFont font;
+    font.height = -16;
+    font.weight = 700;
+    font.setFace("Arial");
+    context->setTransparentBk(true);
+    {
+        drawingContext::fontSelector select(context.get(), font);
+        context->drawText(Location(10, 40), "Wall", 0, 0);
+    }
+    const wxImage image = snapshot();
+    // Ink above the baseline, none well below it or left of the start.
+    EXPECT_GT(darkCount(image, 10, 26, 50, 40), 20);
+    EXPECT_EQ(darkCount(image, 10, 46, 60, 60), 0);
+    EXPECT_EQ(darkCount(image, 0, 0, 9, 80), 0);
+}
+
+TEST_F(WindContextPixels, MemoryContextClearsAndReadsPixels)
+{
+    MemoryContext memory(*context, gdi::Rect{10, 20, 30, 30}, true, false);
+    ASSERT_TRUE(memory.isValid());
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(memory.readPixels(pixels));
+    ASSERT_EQ(pixels.size(), 20u * 10u * 4u);
+    EXPECT_EQ(pixels[0], 255);
+    memory.clearToBlack();
+    // Drawing in the target's coordinates lands in the bitmap: the left
+    // half white.
+    memory.fillAreaFlags({{10, 20}, {20, 20}, {20, 30}, {10, 30}}, 1, 1.0, 0.0, rgbColor(255, 255, 255), 0, 0, 5);
+    ASSERT_TRUE(memory.readPixels(pixels));
+    const size_t leftPixel = 0;
+    const size_t rightPixel = 4 * 15;
+    EXPECT_EQ(pixels[leftPixel], 255);
+    EXPECT_EQ(pixels[rightPixel], 0);
+    ASSERT_TRUE(memory.prepareAlpha(rgbColor(0, 0, 0), rgbColor(255, 255, 255), 128));
+    ASSERT_TRUE(memory.readPixels(pixels));
+    EXPECT_EQ(pixels[leftPixel + 3], 255);
+    EXPECT_EQ(pixels[rightPixel + 3], 0);
+    // The target is untouched.
+    EXPECT_TRUE(near(snapshot(), 15, 25, 255, 255, 255, 0));
+}
+
+TEST_F(WindContextPixels, DoubleBufferCopiesWhenItEnds)
+{
+    {
+        doubleBufferContext buffer(*context, gdi::Rect{0, 0, 80, 80}, true, true);
+        ASSERT_TRUE(buffer.isValid());
+        buffer.fillAreaFlags({{10, 10}, {40, 10}, {40, 40}, {10, 40}}, 1, 1.0, 0.0, rgbColor(0, 0, 255), 0, 0, 5);
+        EXPECT_TRUE(near(snapshot(), 20, 20, 255, 255, 255, 0));
+    }
+    const wxImage image = snapshot();
+    EXPECT_TRUE(near(image, 20, 20, 0, 0, 255));
+    EXPECT_TRUE(near(image, 60, 60, 255, 255, 255));
+}
+
+TEST(WindContextWindow, ClipBoundsFollowTheClientArea)
+{
+    MainLayerGroup group{nullptr, true};
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "test", wxDefaultPosition, wxSize(200, 150));
+    frame->SetClientSize(160, 120);
+    frame->Show();
+    {
+        windContext context(&group, frame);
+        ASSERT_TRUE(context.hasDevice());
+        EXPECT_EQ(context.getWindow(), frame);
+        const DoubleRect clip = context.getClipBounds();
+        const wxSize client = frame->GetClientSize();
+        EXPECT_EQ(clip.left, -20.0);
+        EXPECT_EQ(clip.top, -20.0);
+        EXPECT_EQ(clip.right, client.GetWidth() + 20.0);
+        EXPECT_EQ(clip.bottom, client.GetHeight() + 20.0);
+        doubleBufferContext buffer(context, gdi::Rect{0, 0, 50, 50}, true, false);
+        EXPECT_TRUE(buffer.isValid());
+        buffer.fillAreaFlags({{1, 1}, {40, 1}, {40, 40}}, 1, 1.0, 0.0, rgbColor(0, 0, 255), 0, 0, 5);
+    }
+    frame->Destroy();
+}

@@ -1,0 +1,154 @@
+// The polygon engine's subdivision: splitting, joining and the overlay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "polygons/DCEL.h"
+#include "polygons/PolyOpDiagnostics.h"
+
+namespace
+{
+PolyRegion square(double x0, double y0, double size)
+{
+    return PolyRegion(PolyOutline::rectangle(x0, y0, x0 + size, y0 + size));
+}
+
+size_t cycleCount(const DCEL& d)
+{
+    return d.findBoundaryCycles().size();
+}
+}
+
+TEST(DCELBuild, OverlappingSquaresAreSubdividedAtTheirCrossings)
+{
+    DCEL d({square(0, 0, 2), square(1, 1, 2)});
+    // 8 corners + 2 crossings; each square edge cut once by the other where they cross.
+    EXPECT_EQ(d.vertexCount(), 10u);
+    EXPECT_EQ(d.edgePairCount(), 12u);
+    d.overlay();
+    // Faces: A only, B only, A and B, and the outside.
+    EXPECT_EQ(cycleCount(d), 4u);
+}
+
+TEST(DCELBuild, SharedEdgeIsJoinedIntoOneEdgePair)
+{
+    DCEL d({square(0, 0, 1), square(1, 0, 1)});
+    EXPECT_EQ(d.vertexCount(), 6u);
+    EXPECT_EQ(d.edgePairCount(), 7u);
+}
+
+TEST(DCELBuild, CollinearOverlapIsSplitAndJoined)
+{
+    // The second rectangle's bottom edge lies on part of the first's top edge.
+    DCEL d({PolyRegion(PolyOutline::rectangle(0, 0, 4, 1)), PolyRegion(PolyOutline::rectangle(1, 1, 3, 2))});
+    // Top edge of the first is cut at x = 1 and x = 3; the middle piece is shared.
+    EXPECT_EQ(d.vertexCount(), 8u);
+    EXPECT_EQ(d.edgePairCount(), 9u);
+}
+
+TEST(DCELBuild, PointsWithinTheToleranceMerge)
+{
+    const double e = kDcelPointTolerance * 0.5;
+    DCEL d({square(0, 0, 1), square(1 + e, e, 1)});
+    EXPECT_EQ(d.vertexCount(), 6u);
+    EXPECT_EQ(d.edgePairCount(), 7u);
+}
+
+TEST(DCELBuild, WholeCircleBecomesDistinctArcPieces)
+{
+    DCEL d({PolyRegion(PolyOutline::circle({0, 0}, 1))});
+    EXPECT_GE(d.edgePairCount(), 4u);
+    for (DCELEdgePair* e : d.edgePairs())
+    {
+        EXPECT_NE(e->m_pVtx1, e->m_pVtx2);
+        EXPECT_TRUE(e->m_geometry.isArc());
+    }
+    d.overlay();
+    EXPECT_EQ(cycleCount(d), 2u);
+}
+
+TEST(DCELBuild, ArcCrossingALineIsSplitOnBoth)
+{
+    // A disc of radius 1 and a thin rectangle through its middle.
+    DCEL d({PolyRegion(PolyOutline::circle({0, 0}, 1)), PolyRegion(PolyOutline::rectangle(-2, -0.1, 2, 0.1))});
+    int onCircle = 0;
+    for (DCELVertex* v : d.vertices())
+        if (std::fabs(std::hypot(v->loc.x, v->loc.y) - 1.0) < 1e-9)
+            ++onCircle;
+    // 4 crossings plus the circle's own piece ends (at least 4).
+    EXPECT_GE(onCircle, 8);
+}
+
+TEST(DCELBuild, BadCoordinatesRaiseTheEngineException)
+{
+    PolyRegion bad(PolyOutline::fromPoints({{0, 0}, {NAN, 1}, {1, 1}}));
+    EXPECT_THROW(DCEL d({bad}), DCELException);
+}
+
+TEST(DCELOverlay, FaceAttributesSayWhichInputsCoverEachSide)
+{
+    DCEL d({square(0, 0, 2), square(1, 1, 2)});
+    d.overlay();
+    int both = 0, none = 0, onlyA = 0, onlyB = 0;
+    for (DCELHalfEdge* h : d.findBoundaryCycles())
+    {
+        ASSERT_NE(h->m_pFaceAttributes, nullptr);
+        const bool inA = !h->faceAttributes().getAttribute(0).outside;
+        const bool inB = !h->faceAttributes().getAttribute(1).outside;
+        both += inA && inB;
+        none += !inA && !inB;
+        onlyA += inA && !inB;
+        onlyB += !inA && inB;
+    }
+    EXPECT_EQ(both, 1);
+    EXPECT_EQ(none, 1);
+    EXPECT_EQ(onlyA, 1);
+    EXPECT_EQ(onlyB, 1);
+}
+
+TEST(DCELAttributes, CheckedAccessReportsBadIndexAndMismatch)
+{
+    AttributeManager a;
+    a.entries = {{0, false}, {1, true}};
+    EXPECT_THROW(a.getAttribute(2), DCELException);
+    AttributeManager b;
+    b.entries = {{0, true}};
+    EXPECT_THROW(a.updateFrom(b), DCELException);
+    b.entries = {{0, true}, {1, false}};
+    a.updateFrom(b);
+    EXPECT_TRUE(a.matches(b));
+}
+
+TEST(SegmentGeometryTest, LineAndArcIntersections)
+{
+    const SegmentGeometry l1 = SegmentGeometry::makeLine({0, 0}, {2, 2});
+    const SegmentGeometry l2 = SegmentGeometry::makeLine({0, 2}, {2, 0});
+    auto p = l1.intersect(l2, kDcelPointTolerance);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_NEAR(p[0].x, 1.0, 1e-12);
+    EXPECT_NEAR(p[0].y, 1.0, 1e-12);
+
+    // Upper half circle, counter-clockwise from (1, 0) to (-1, 0).
+    const SegmentGeometry arc = SegmentGeometry::makeArc({1, 0}, {-1, 0}, {0, 0}, true);
+    EXPECT_NEAR(arc.sweep(), M_PI, 1e-12);
+    EXPECT_NEAR(arc.box().y1, 1.0, 1e-12);
+    EXPECT_EQ(arc.intersect(SegmentGeometry::makeLine({-2, 0.5}, {2, 0.5}), kDcelPointTolerance).size(), 2u);
+    EXPECT_EQ(arc.intersect(SegmentGeometry::makeLine({-2, -0.5}, {2, -0.5}), kDcelPointTolerance).size(), 0u);
+    // Tangent line at the top touches once.
+    EXPECT_EQ(arc.intersect(SegmentGeometry::makeLine({-2, 1}, {2, 1}), kDcelPointTolerance).size(), 1u);
+
+    const SegmentGeometry arc2 = SegmentGeometry::makeArc({2, 0}, {0, 0}, {1, 0}, true);
+    EXPECT_EQ(arc.intersect(arc2, kDcelPointTolerance).size(), 1u); // at (0.5, 0.866)
+    EXPECT_TRUE(arc.containsPoint({0, 1}, 1e-9));
+    EXPECT_FALSE(arc.containsPoint({0, -1}, 1e-9));
+    EXPECT_NEAR(arc.getParameterAtLoc({0, 1}), 0.5, 1e-12);
+}
+
+TEST(SegmentGeometryTest, AreaOfLoopsWithArcs)
+{
+    EXPECT_NEAR(PolyOutline::circle({3, 4}, 2).area(), M_PI * 4.0, 1e-9);
+    EXPECT_GT(PolyOutline::rectangle(0, 0, 1, 1).signedArea(), 0.0);
+    PolyOutline r = PolyOutline::rectangle(0, 0, 1, 1);
+    r.reverse();
+    EXPECT_NEAR(r.signedArea(), -1.0, 1e-12);
+}
