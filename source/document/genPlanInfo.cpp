@@ -1,0 +1,380 @@
+#include "document/genPlanInfo.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "error/NotBuilt.h"
+#include "geometry/DraftUnits.h"
+#include "objectmodel/ObjectFactory.h"
+#include "objectmodel/baseIOStream.h"
+
+double genPlanInfoDefaultLength = 5.5;
+
+namespace
+{
+constexpr int32_t maxDefaultObjectCount = 4096;
+
+// The three drafting values the defaults are built from.
+struct DraftScale
+{
+    double s; // drafting length scale
+    int32_t u; // drafting resolution count
+    int32_t g; // drafting step count
+};
+
+DraftScale currentScale()
+{
+    return metricUnits != 0 ? DraftScale{2.5, 10, 25} : DraftScale{1.0, 16, 16};
+}
+
+int16_t roundToShort(double value)
+{
+    return static_cast<int16_t>(std::lround(value));
+}
+} // namespace
+
+// ---- grid ---------------------------------------------------------------------------------------
+
+void genPlanInfoGrid::setSpacing(double value)
+{
+    if (value > static_cast<double>(std::numeric_limits<float>::epsilon()))
+        spacing = value;
+}
+
+// ---- option bits --------------------------------------------------------------------------------
+
+bool genPlanInfoOptionBits::test(int32_t n) const
+{
+    if (n < 0 || n >= count)
+        throw std::out_of_range("option bit");
+    return (mBytes[static_cast<size_t>(n / 8)] >> (n % 8) & 1u) != 0;
+}
+
+void genPlanInfoOptionBits::set(int32_t n, bool value)
+{
+    if (n < 0 || n >= count)
+        throw std::out_of_range("option bit");
+    uint8_t& byte = mBytes[static_cast<size_t>(n / 8)];
+    const auto mask = static_cast<uint8_t>(1u << (n % 8));
+    byte = value ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+}
+
+std::array<uint32_t, 4> genPlanInfoOptionBits::words() const
+{
+    std::array<uint32_t, 4> result{};
+    for (size_t i = 0; i < 16; ++i)
+        result[i / 4] |= static_cast<uint32_t>(mBytes[i]) << (8 * (i % 4));
+    return result;
+}
+
+void genPlanInfoOptionBits::setWords(const std::array<uint32_t, 4>& words)
+{
+    for (size_t i = 0; i < 16; ++i)
+        mBytes[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
+}
+
+// ---- construction -------------------------------------------------------------------------------
+
+genPlanInfo::genPlanInfo(Document* document, bool layout)
+    : writerTitle(applicationTitle()), mDocument(document), mLayout(layout),
+      gpiDefaultObjects(static_cast<size_t>(DefaultNumDefaults), nullptr)
+{
+    defaultMaterials.fill(noMaterial);
+    const DraftScale d = currentScale();
+
+    for (int32_t bit : {4, 5, 8, 9, 10, 13, 14, 22, 23, 29, 42, 46, 62, 63, 64, 83})
+        optionBits.set(bit);
+    optionBits.set(d.u == 10 ? 32 : 2);
+
+    hotkeyScrollDistance = d.s * 12.0;
+    draftLengths = {d.s * 18.0, d.s * 24.0, d.s * 192.0, d.s * 38.0, d.s * 18.0};
+    openingValue = roundToShort(2.0 * d.g);
+    defaultLength = d.s * 5.5;
+    genPlanInfoDefaultLength = defaultLength;
+    defaultSixteenths = roundToShort(5.0 * d.s * d.u);
+    gridDivisions = static_cast<uint8_t>(d.g * 7 / 2);
+
+    for (int32_t index : {17, 18, 19, 20, 21, 22, 33, 34})
+        gpiDefaultObjects[static_cast<size_t>(index)] = DefaultObjectRegistry::create(index, *this, mDocument);
+
+    setUpGrids(layout);
+    showOption1 = 1;
+    showOption2 = 0;
+}
+
+genPlanInfo::~genPlanInfo()
+{
+    delete legacyFontTable;
+    delete wallFraming;
+    deleteAll(cadBlocks);
+    deleteAll(materialCategories);
+    deleteAll(lights);
+    delete roofDefaults;
+    deleteDefaultObjects();
+}
+
+void genPlanInfo::deleteAll(std::vector<lobject*>& objects)
+{
+    for (lobject* object : objects)
+        delete object;
+    objects.clear();
+}
+
+std::string& genPlanInfo::applicationTitle()
+{
+    static std::string title;
+    return title;
+}
+
+void genPlanInfo::deleteDefaultObjects()
+{
+    for (lobject*& object : gpiDefaultObjects) {
+        delete object;
+        object = nullptr;
+    }
+}
+
+void genPlanInfo::setUpGrids(bool layout)
+{
+    const DraftScale d = currentScale();
+    snapGrid = genPlanInfoGrid{};
+    snapGrid.red = snapGrid.green = snapGrid.blue = 206;
+    snapGrid.snapping = 1;
+    referenceGrid = genPlanInfoGrid{};
+    referenceGrid.red = 180;
+    referenceGrid.green = 180;
+    referenceGrid.blue = 255;
+    if (layout) {
+        snapGrid.setSpacing(1.0);
+        referenceGrid.setSpacing(d.u);
+    } else {
+        snapGrid.setSpacing(d.u);
+        referenceGrid.setSpacing(d.u == 10 ? 1000.0 : 12.0 * d.u);
+    }
+}
+
+// ---- option normalisation -----------------------------------------------------------------------
+
+void genPlanInfo::normaliseOptions(int32_t version)
+{
+    genPlanInfoOptionBits& b = optionBits;
+    if ((writerProduct & 0x100) != 0) {
+        b.clear(12);
+        if (version < 821 && metricUnits == 0) {
+            if (b.test(0)) {
+                b.set(16);
+                b.clear(0);
+            } else {
+                b.clear(16);
+                b.clear(0);
+            }
+            b.set(18);
+        }
+        b.set(6);
+        for (int32_t bit : {7, 51, 17})
+            b.clear(bit);
+        b.set(4);
+        b.set(8);
+        b.clear(5);
+        b.set(9);
+        b.clear(10);
+        b.clear(12);
+        b.set(13);
+        b.set(14);
+        for (int32_t bit : {47, 50, 79})
+            b.clear(bit);
+        b.set(81);
+        const bool bit11 = b.test(11);
+        b.set(19, bit11);
+        b.set(31, bit11);
+    }
+
+    setMetricUnits(b.test(32));
+    // The allowed-angle table of the drafting module (bit 33 and extraAngles)
+    // is set up by that module when it reads these bits.
+
+    if (metricUnits != 0) {
+        if (b.test(16)) {
+            b.clear(16);
+            b.set(18);
+        }
+        int32_t keep = 42;
+        for (int32_t bit : {43, 44, 45}) {
+            if (b.test(bit)) {
+                keep = bit;
+                break;
+            }
+        }
+        for (int32_t bit = 42; bit <= 45; ++bit)
+            b.set(bit, bit == keep);
+    }
+    if (version < 1355)
+        b.set(83);
+    if (version < 1370) {
+        for (int32_t bit : {84, 85, 86, 87})
+            b.clear(bit);
+    }
+}
+
+// ---- wall types of the tools ----------------------------------------------------------------------
+
+uint16_t genPlanInfo::getWallTypeForTool(int32_t command) const
+{
+    switch (command) {
+    case 360:
+    case 362:
+        return exteriorWallType;
+    case 791:
+    case 793:
+        return interiorWallType;
+    case 771:
+    case 794:
+        QV_NOT_BUILT("ponyWallDefaults::getUpperWallType");
+    case 790:
+    case 792:
+    case 20080:
+    case 20081:
+        QV_NOT_BUILT("foundation::getWallType");
+    default:
+        return 0;
+    }
+}
+
+void genPlanInfo::setWallTypeForTool(int32_t command, uint16_t number)
+{
+    switch (command) {
+    case 360:
+    case 362:
+        exteriorWallType = number;
+        break;
+    case 791:
+    case 793:
+        interiorWallType = number;
+        break;
+    case 771:
+    case 794:
+        QV_NOT_BUILT("ponyWallDefaults::setUpperWallType");
+    case 790:
+    case 792:
+    case 20080:
+    case 20081:
+        QV_NOT_BUILT("foundation::setWallType");
+    default:
+        break;
+    }
+}
+
+// ---- default materials ----------------------------------------------------------------------------
+
+int16_t genPlanInfo::getDefaultValue(int32_t index) const
+{
+    if (index < 0 || index >= defaultMaterialCount)
+        return noMaterial;
+    return defaultMaterials[static_cast<size_t>(index)];
+}
+
+void genPlanInfo::setDefaultValue(int32_t index, int16_t value)
+{
+    if (index >= 0 && index < defaultMaterialCount)
+        defaultMaterials[static_cast<size_t>(index)] = value;
+}
+
+// ---- default objects ------------------------------------------------------------------------------
+
+lobject* genPlanInfo::getDefaultObject(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= gpiDefaultObjects.size())
+        return nullptr;
+    return gpiDefaultObjects[static_cast<size_t>(index)];
+}
+
+void genPlanInfo::setDefaultObject(int32_t index, lobject* object)
+{
+    if (index < 1 || index >= DefaultNumDefaults) {
+        delete object;
+        throw std::out_of_range("default object slot");
+    }
+    if (gpiDefaultObjects.size() < static_cast<size_t>(DefaultNumDefaults))
+        gpiDefaultObjects.resize(static_cast<size_t>(DefaultNumDefaults), nullptr);
+    lobject*& slot = gpiDefaultObjects[static_cast<size_t>(index)];
+    if (slot != object)
+        delete slot;
+    slot = object;
+}
+
+void genPlanInfo::ensureDefaultObjects()
+{
+    if (gpiDefaultObjects.size() < static_cast<size_t>(DefaultNumDefaults))
+        gpiDefaultObjects.resize(static_cast<size_t>(DefaultNumDefaults), nullptr);
+    for (int32_t index = 1; index < DefaultNumDefaults; ++index) {
+        lobject*& slot = gpiDefaultObjects[static_cast<size_t>(index)];
+        if (slot == nullptr)
+            slot = DefaultObjectRegistry::create(index, *this, mDocument);
+    }
+}
+
+void genPlanInfo::writeDefaultObjects(baseIOStream& stream) const
+{
+    stream.write4(static_cast<uint32_t>(gpiDefaultObjects.size()));
+    for (const lobject* object : gpiDefaultObjects) {
+        if (object == nullptr) {
+            stream.write1(0);
+            continue;
+        }
+        stream.write1(1);
+        writeObjectRecordKeepingRaw(object, stream);
+    }
+}
+
+void genPlanInfo::readDefaultObjects(baseIOStream& stream)
+{
+    uint32_t count = 0;
+    stream.read4(count);
+    // Every slot takes at least its presence byte.
+    const size_t n = stream.checkCount(static_cast<int64_t>(count), 1);
+    if (n > static_cast<size_t>(maxDefaultObjectCount))
+        throw baseIOStream::badData;
+
+    std::vector<lobject*> slots;
+    slots.reserve(n);
+    try {
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t present = 0;
+            stream.read1(present);
+            slots.push_back(present != 0 ? readObjectRecordKeepingRaw(stream) : nullptr);
+        }
+    } catch (...) {
+        for (lobject* object : slots)
+            delete object;
+        throw;
+    }
+
+    const int32_t version = stream.getVersion();
+    // Lists of these versions carry one slot more at 28.
+    if (version >= 938 && version < 1062 && slots.size() >= 29 && slots[28] != nullptr) {
+        delete slots[28];
+        slots.erase(slots.begin() + 28);
+    }
+    // Slots past the table's end have no meaning for this program.
+    while (slots.size() > static_cast<size_t>(DefaultNumDefaults)) {
+        delete slots.back();
+        slots.pop_back();
+    }
+
+    deleteDefaultObjects();
+    gpiDefaultObjects = std::move(slots);
+    ensureDefaultObjects();
+}
+
+// ---- framing defaults -----------------------------------------------------------------------------
+
+bool genPlanInfo::ensureWallFraming()
+{
+    QV_NOT_BUILT("wallFrameSpec::wallFrameSpec");
+}
+
+bool genPlanInfo::ensureTrussFraming()
+{
+    QV_NOT_BUILT("trussFrameSpec::trussFrameSpec");
+}

@@ -1,0 +1,493 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/DefaultObjectRegistry.h"
+#include "document/genPlanInfo.h"
+#include "document/genPlanInfoBodies.h"
+#include "error/NotBuilt.h"
+#include "geometry/DraftUnits.h"
+#include "objectmodel/ObjectFactory.h"
+#include "objectmodel/baseIOStream.h"
+
+namespace
+{
+constexpr int16_t doorType = 9;
+constexpr int16_t lightType = 70;
+constexpr int16_t blockType = 97;
+
+// Stand-ins for the bodies other subsystems own: each writes a 4-byte tag
+// naming its place, and reading checks the tag, so that a body read at the
+// wrong place fails. Older forms (index other than 0) carry nothing.
+template <genPlanInfoBody Body>
+void writeTag(const genPlanInfo&, baseIOStream& stream, int32_t)
+{
+    stream.write4(0x51000000 + static_cast<int32_t>(Body));
+}
+
+template <genPlanInfoBody Body>
+void readTag(genPlanInfo&, baseIOStream& stream, int32_t index)
+{
+    if (index != genPlanInfoLegacy::body)
+        return;
+    int32_t tag = 0;
+    stream.read4(tag);
+    if (tag != 0x51000000 + static_cast<int32_t>(Body))
+        throw baseIOStream::badData;
+}
+
+int32_t none(const genPlanInfo&)
+{
+    return 0;
+}
+
+template <genPlanInfoBody Body>
+genPlanInfoBodyHooks tagHooks()
+{
+    return {&readTag<Body>, &writeTag<Body>, &none};
+}
+
+class ScopedBodies
+{
+public:
+    ScopedBodies()
+    {
+        add<genPlanInfoBody::identity>();
+        add<genPlanInfoBody::subDocInfo>();
+        add<genPlanInfoBody::framingColours>();
+        add<genPlanInfoBody::backdrop>();
+        add<genPlanInfoBody::materialsListFile>();
+        add<genPlanInfoBody::symbolEntry>();
+        add<genPlanInfoBody::wallType>();
+        add<genPlanInfoBody::filePattern>();
+        add<genPlanInfoBody::materialTable>();
+        add<genPlanInfoBody::trussFraming>();
+        add<genPlanInfoBody::mainLayerGroup>();
+        add<genPlanInfoBody::activityLog>();
+        add<genPlanInfoBody::snapGrid>();
+        add<genPlanInfoBody::referenceGrid>();
+        add<genPlanInfoBody::viewLayerSets>();
+        add<genPlanInfoBody::designerInfo>();
+        add<genPlanInfoBody::clientInfo>();
+        add<genPlanInfoBody::lineTypes>();
+        add<genPlanInfoBody::dimensionSettings>();
+        add<genPlanInfoBody::lengthFormat>();
+        add<genPlanInfoBody::textEntryStrings>();
+    }
+    ~ScopedBodies()
+    {
+        for (auto& [body, hooks] : mPrevious)
+            genPlanInfoBodies::registerHooks(body, hooks);
+    }
+    ScopedBodies(const ScopedBodies&) = delete;
+    ScopedBodies& operator=(const ScopedBodies&) = delete;
+
+private:
+    template <genPlanInfoBody Body>
+    void add()
+    {
+        mPrevious.emplace_back(Body, genPlanInfoBodies::registerHooks(Body, tagHooks<Body>()));
+    }
+    std::vector<std::pair<genPlanInfoBody, genPlanInfoBodyHooks>> mPrevious;
+};
+
+class GenPlanInfoRecord : public ::testing::Test
+{
+protected:
+    DraftUnitsScope units{false};
+    ObjectFactory::ScopedRegistration noDoor{doorType, nullptr};
+    ObjectFactory::ScopedRegistration noLight{lightType, nullptr};
+    ObjectFactory::ScopedRegistration noBlock{blockType, nullptr};
+    std::vector<std::unique_ptr<DefaultObjectRegistry::ScopedFactory>> factories;
+    std::unique_ptr<ScopedBodies> bodies = std::make_unique<ScopedBodies>();
+
+    void SetUp() override
+    {
+        for (int32_t index = 1; index < DefaultNumDefaults; ++index)
+            factories.push_back(std::make_unique<DefaultObjectRegistry::ScopedFactory>(index, nullptr));
+    }
+
+    static void fill(genPlanInfo& info)
+    {
+        info.defaultMaterialsReady = true;
+        for (size_t i = 0; i < info.defaultMaterials.size(); ++i)
+            info.defaultMaterials[i] = static_cast<int16_t>(100 + i);
+        info.exteriorWallType = 3;
+        info.interiorWallType = 4;
+        info.stepValues[7] = -9;
+        info.setFlag(100, true);
+        info.setFlag(5, false);
+        info.rebuildState = 7;
+        info.angleCount = 2;
+        info.extraAngles[3] = 0.25;
+        info.lightLevels = {1, 2, 3};
+        info.legacyValue1 = -5;
+        info.legacyValue2 = 6;
+        info.legacyValue3 = 7;
+        info.spareFlag = 8;
+        info.draftCount = 3;
+        info.draftValue = 11;
+        info.hotkeyScrollDistance = 33.5;
+        info.draftLengths[4] = 99.25;
+        info.draftByte = 9;
+        info.openingValue = 12;
+        info.openingFlag = 1;
+        info.defaultLength = 7.75;
+        info.defaultSixteenths = 81;
+        info.wallReference = 3;
+        info.showOption1 = 0;
+        info.showOption2 = 1;
+        info.showOption3 = 1;
+        info.setDefaultObject(1, new RawObjectRecord(doorType, {9, 8, 7}));
+        info.lights.push_back(new RawObjectRecord(lightType, {1, 2}));
+        info.lights.push_back(nullptr);
+        info.cadBlocks.push_back(nullptr);
+        info.cadBlocks.push_back(new RawObjectRecord(blockType, {5}));
+        info.hasMaterialCategories = true;
+        info.materialCategories.push_back(nullptr);
+    }
+
+    static std::vector<unsigned char> writeRecord(const genPlanInfo& info)
+    {
+        memoryBufferIOStream stream;
+        writeObject(info, stream);
+        return stream.getData();
+    }
+};
+} // namespace
+
+TEST_F(GenPlanInfoRecord, CurrentVersionReadsBackEqualButForRebuiltFields)
+{
+    genPlanInfo info;
+    fill(info);
+    // Records of product 262 have their options normalised when read; the
+    // normalised set reads back unchanged.
+    genPlanInfo unnormalised;
+    unnormalised.setOptionBits(info.getOptionBits());
+    info.writerProduct = 262;
+    info.normaliseOptions(baseIOStream::currentVersion);
+    EXPECT_NE(info.getOptionBits(), unnormalised.getOptionBits());
+    const std::vector<unsigned char> bytes = writeRecord(info);
+
+    memoryBufferIOStream in;
+    in.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    genPlanInfo back;
+    uint16_t checkWord = 0;
+    in.read2(checkWord);
+    EXPECT_EQ(checkWord, 0xABCD);
+    int16_t type = 0;
+    in.read2(type);
+    EXPECT_EQ(type, 210);
+    back.read(in);
+    EXPECT_EQ(in.tell(), in.size());
+
+    EXPECT_EQ(back.getOptionBits(), info.getOptionBits());
+    EXPECT_EQ(back.rebuildState, 6); // bit 0 is never taken from the file
+    EXPECT_EQ(back.exteriorWallType, 3);
+    EXPECT_EQ(back.interiorWallType, 4);
+    EXPECT_EQ(back.stepValues, info.stepValues);
+    EXPECT_EQ(back.angleCount, 2);
+    EXPECT_EQ(back.extraAngles, info.extraAngles);
+    EXPECT_EQ(back.lightLevels, info.lightLevels);
+    EXPECT_EQ(back.legacyValue1, -5);
+    EXPECT_EQ(back.legacyValue2, 6);
+    EXPECT_EQ(back.legacyValue3, 7);
+    EXPECT_EQ(back.spareFlag, 8);
+    for (int32_t i = 0; i < 43; ++i) {
+        const int16_t expected = (i == 29 || i == 30 || i == 33) ? -1 : static_cast<int16_t>(100 + i);
+        EXPECT_EQ(back.getDefaultValue(i), expected) << i;
+    }
+    EXPECT_TRUE(back.defaultMaterialsReady);
+    EXPECT_EQ(back.writerProduct, 262);
+    EXPECT_EQ(back.writerVersion, 9);
+    EXPECT_EQ(back.draftCount, 3);
+    EXPECT_EQ(back.draftValue, 11);
+    EXPECT_DOUBLE_EQ(back.hotkeyScrollDistance, 33.5);
+    EXPECT_EQ(back.draftLengths, info.draftLengths);
+    EXPECT_EQ(back.draftByte, 9);
+    EXPECT_EQ(back.openingValue, 12);
+    EXPECT_EQ(back.openingFlag, 1);
+    EXPECT_DOUBLE_EQ(back.defaultLength, 7.75);
+    EXPECT_EQ(back.defaultSixteenths, 81);
+    EXPECT_EQ(back.wallReference, 3u);
+    EXPECT_EQ(back.showOption1, 0);
+    EXPECT_EQ(back.showOption2, 1);
+    EXPECT_EQ(back.showOption3, 1);
+
+    ASSERT_EQ(back.lights.size(), 2u);
+    EXPECT_EQ(dynamic_cast<RawObjectRecord&>(*back.lights[0]).body(), (std::vector<unsigned char>{1, 2}));
+    EXPECT_EQ(back.lights[1], nullptr);
+    ASSERT_EQ(back.cadBlocks.size(), 2u);
+    EXPECT_EQ(dynamic_cast<RawObjectRecord&>(*back.cadBlocks[1]).body(), std::vector<unsigned char>{5});
+    EXPECT_TRUE(back.hasMaterialCategories);
+    EXPECT_EQ(back.materialCategories.size(), 1u);
+    EXPECT_EQ(dynamic_cast<RawObjectRecord&>(*back.getDefaultObject(1)).body(), (std::vector<unsigned char>{9, 8, 7}));
+
+    // Written again, the record is the same byte for byte but for the
+    // rebuild state.
+    info.rebuildState = 6;
+    EXPECT_EQ(writeRecord(back), writeRecord(info));
+}
+
+TEST_F(GenPlanInfoRecord, PartsNotInTheProgramAreReportedNotWritten)
+{
+    genPlanInfo info;
+    info.defaultMaterialsReady = true;
+    bodies.reset(); // no body of another subsystem registered
+    memoryBufferIOStream stream;
+    EXPECT_THROW(info.write(stream), NotBuiltError);
+
+    genPlanInfo fresh;
+    ScopedBodies registered;
+    // Setting up the default materials of a new plan needs the material
+    // table's defaults.
+    EXPECT_THROW(fresh.write(stream), NotBuiltError);
+}
+
+TEST_F(GenPlanInfoRecord, DefaultMaterialUpgradeOfOlderFiles)
+{
+    genPlanInfo info;
+    for (size_t i = 0; i < info.defaultMaterials.size(); ++i)
+        info.defaultMaterials[i] = static_cast<int16_t>(i);
+    info.upgradeDefaultMaterials(480);
+    EXPECT_EQ(info.defaultMaterials[34], 7);
+    EXPECT_EQ(info.defaultMaterials[35], 14);
+    EXPECT_EQ(info.defaultMaterials[36], 5);
+    EXPECT_EQ(info.defaultMaterials[4], 3);
+    EXPECT_EQ(info.defaultMaterials[32], 32);
+    EXPECT_EQ(info.defaultMaterials[37], 7);
+    EXPECT_EQ(info.defaultMaterials[39], 3);
+    EXPECT_EQ(info.defaultMaterials[38], 22);
+    EXPECT_EQ(info.defaultMaterials[40], 30);
+    EXPECT_EQ(info.defaultMaterials[42], 8);
+    EXPECT_EQ(info.defaultMaterials[31], 31);
+
+    genPlanInfo recent;
+    for (size_t i = 0; i < recent.defaultMaterials.size(); ++i)
+        recent.defaultMaterials[i] = static_cast<int16_t>(i);
+    recent.defaultMaterials[32] = -3;
+    recent.upgradeDefaultMaterials(1533);
+    EXPECT_EQ(recent.defaultMaterials[32], 0); // a negative entry 32 takes entry 0
+    EXPECT_EQ(recent.defaultMaterials[42], 42);
+}
+
+namespace
+{
+struct OldRecord
+{
+    int32_t version = 1537;
+    std::string title = "Stored Title";
+    int16_t product = 6;
+    std::vector<int32_t> optionBits;
+    uint8_t draftByte = 9;
+};
+
+void tag(baseIOStream& s, genPlanInfoBody body)
+{
+    s.write4(0x51000000 + static_cast<int32_t>(body));
+}
+
+// The record as a program of the given version (1063 to 1537) wrote it,
+// with empty lists and the tag stand-ins for the bodies of other parts.
+std::vector<unsigned char> oldRecord(const OldRecord& r)
+{
+    using B = genPlanInfoBody;
+    const int32_t v = r.version;
+    memoryBufferIOStream s(v);
+    tag(s, B::identity);
+    tag(s, B::subDocInfo);
+    if (v >= 1066)
+        s.writeString(r.title);
+    if (v >= 1360)
+        s.writeString("notice");
+    s.write2(r.product);
+    s.write2(int16_t{9});
+    std::array<uint8_t, 16> bits{};
+    for (int32_t b : r.optionBits)
+        bits[static_cast<size_t>(b / 8)] |= static_cast<uint8_t>(1u << (b % 8));
+    s.writeBytes(bits.data(), 16);
+    if (v >= 1102)
+        s.write1(2);
+    for (int i = 0; i < 3 + 8; ++i)
+        s.write2(int16_t{0}); // wall type count, exterior, interior, steps
+    s.write2(int16_t{0});     // material count
+    s.write2(int16_t{0});     // angle count
+    for (int i = 0; i < 8; ++i)
+        s.write8(0.0);
+    s.write1(63);
+    s.write1(72);
+    s.write1(37);
+    if (v >= 1502)
+        tag(s, B::framingColours);
+    else
+        s.write2(int16_t{0});
+    s.write4(int32_t{1});
+    s.write2(int16_t{2});
+    s.write4(int32_t{3});
+    if (v < 1401) {
+        s.write4(int32_t{360});
+        s.write4(int32_t{360});
+    }
+    s.write1(0);
+    if (v >= 1401)
+        tag(s, B::backdrop);
+    if (v <= 1533)
+        s.write2(int16_t{43});
+    for (int i = 0; i < 43; ++i)
+        s.write2(static_cast<int16_t>(i));
+    tag(s, B::materialsListFile);
+    s.write4(uint32_t{0}); // default objects
+    s.write4(uint32_t{0}); // symbols
+    s.write2(int16_t{0});  // wall types
+    s.write4(uint32_t{0}); // lights
+    s.write2(int16_t{0});  // patterns
+    s.write1(0);           // material table
+    s.write1(0);           // categories
+    s.write4(uint32_t{0}); // blocks
+    s.write1(0);           // wall framing
+    s.write1(0);           // truss framing
+    tag(s, B::mainLayerGroup);
+    s.write1(0); // roof defaults
+    tag(s, B::activityLog);
+    s.write2(int16_t{1});
+    if (v < 1252)
+        s.write8(int64_t{0});
+    s.write2(int16_t{10});
+    if (v >= 1356) {
+        s.write8(12.0);
+        s.write8(18.0);
+    } else {
+        s.write2(int16_t{12});
+        s.write2(int16_t{18});
+    }
+    if (v < 1072)
+        s.write2(int16_t{0});
+    for (int i = 0; i < 4; ++i) {
+        if (v >= 1356)
+            s.write8(24.0);
+        else
+            s.write2(int16_t{24});
+    }
+    if (v < 1265)
+        s.write2(int16_t{32});
+    s.write1(r.draftByte);
+    s.write2(int16_t{32});
+    s.write1(0);
+    s.write8(5.5);
+    if (v < 1431) {
+        s.write1(0);
+        s.write2(int16_t{0});
+    }
+    s.write2(int16_t{80});
+    if (v < 1258) {
+        s.write4(int32_t{0});
+        s.write1(0);
+    }
+    if (v >= 1083) {
+        tag(s, B::snapGrid);
+        tag(s, B::referenceGrid);
+    }
+    if (v >= 1258)
+        tag(s, B::viewLayerSets);
+    if (v >= 1261)
+        s.write4(uint32_t{1});
+    if (v >= 1264) {
+        tag(s, B::designerInfo);
+        tag(s, B::clientInfo);
+    }
+    if (v >= 1270) {
+        s.write1(1);
+        s.write1(0);
+    }
+    if (v >= 1330)
+        tag(s, B::lineTypes);
+    if (v >= 1335)
+        s.write1(0);
+    if (v >= 1497)
+        tag(s, B::dimensionSettings);
+    if (v >= 1521)
+        tag(s, B::lengthFormat);
+    if (v >= 1352)
+        tag(s, B::textEntryStrings);
+    return s.getData();
+}
+
+// Reads the body at the record's version; the whole record must be used.
+void readOld(genPlanInfo& info, const OldRecord& r)
+{
+    const std::vector<unsigned char> bytes = oldRecord(r);
+    memoryBufferIOStream s(r.version);
+    s.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    info.read(s);
+    EXPECT_EQ(s.tell(), s.size()) << r.version;
+}
+} // namespace
+
+TEST_F(GenPlanInfoRecord, TitleOfFilesBeforeVersion1066)
+{
+    genPlanInfo older;
+    readOld(older, OldRecord{.version = 1065});
+    EXPECT_EQ(older.writerTitle, "Pre Version 10");
+    genPlanInfo newer;
+    readOld(newer, OldRecord{.version = 1066});
+    EXPECT_EQ(newer.writerTitle, "Stored Title");
+}
+
+TEST_F(GenPlanInfoRecord, VersionStepsOfOlderFiles)
+{
+    genPlanInfo v1300;
+    readOld(v1300, OldRecord{.version = 1300});
+    EXPECT_EQ(v1300.draftByte, 4); // halved before 1308
+    EXPECT_EQ(v1300.showOption3, 1); // set before 1343
+    EXPECT_DOUBLE_EQ(v1300.draftLengths[0], 18.0);
+    EXPECT_DOUBLE_EQ(v1300.draftLengths[4], 24.0);
+    // Default materials of files up to 1533 carry a count and are upgraded.
+    EXPECT_EQ(v1300.getDefaultValue(42), 8); // before 1339 entry 42 takes entry 8
+    EXPECT_EQ(v1300.getDefaultValue(30), -1);
+
+    genPlanInfo v1308;
+    readOld(v1308, OldRecord{.version = 1308});
+    EXPECT_EQ(v1308.draftByte, 9);
+
+    genPlanInfo v1354;
+    readOld(v1354, OldRecord{.version = 1354, .optionBits = {84}});
+    EXPECT_TRUE(v1354.testFlag(83));
+    EXPECT_FALSE(v1354.testFlag(84));
+
+    genPlanInfo v1370;
+    readOld(v1370, OldRecord{.version = 1370, .optionBits = {84}});
+    EXPECT_FALSE(v1370.testFlag(83));
+    EXPECT_TRUE(v1370.testFlag(84));
+
+    genPlanInfo v1100;
+    readOld(v1100, OldRecord{.version = 1100});
+    EXPECT_EQ(v1100.getDefaultValue(40), 30); // entry 30 copied before it is cleared
+    EXPECT_EQ(v1100.getDefaultValue(30), -1);
+    EXPECT_EQ(v1100.getDefaultValue(41), 17);
+    EXPECT_EQ(v1100.rebuildState, 2); // no stored state before 1102
+}
+
+TEST_F(GenPlanInfoRecord, MetricPlanOfProduct262KeepsOneUnitChoice)
+{
+    genPlanInfo info;
+    readOld(info, OldRecord{.product = 262, .optionBits = {32, 43, 45}});
+    EXPECT_TRUE(info.testFlag(43));
+    EXPECT_FALSE(info.testFlag(42));
+    EXPECT_FALSE(info.testFlag(44));
+    EXPECT_FALSE(info.testFlag(45));
+    EXPECT_EQ(metricUnits, 1);
+    EXPECT_EQ(info.snapGrid.displayed, 0);
+}
+
+TEST_F(GenPlanInfoRecord, DamagedRecordsFailWithStreamErrors)
+{
+    const std::vector<unsigned char> bytes = oldRecord(OldRecord{});
+    for (size_t cut : {size_t{3}, size_t{40}, bytes.size() / 2, bytes.size() - 1}) {
+        memoryBufferIOStream s;
+        s.assign(bytes.data(), static_cast<uint32_t>(cut));
+        genPlanInfo info;
+        EXPECT_THROW(info.read(s), baseIOStream::exception) << cut;
+    }
+}
