@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "app/PrefMgr.h"
-#include "error/NotBuilt.h"
+#include "drawing/StyledLine.h"
+#include "drawing/windContext.h"
 #include "geometry/NumericHelpers.h"
 #include "geometry/devTrans.h"
 #include "objectmodel/baseIOStream.h"
@@ -113,16 +114,25 @@ baseIOStream& lineStyle::write(baseIOStream& stream) const
     return stream;
 }
 
-void lineStyle::drawInRect(wxDC&, const IntRect& rect)
+void lineStyle::drawInRect(wxDC& device, const IntRect& rect)
 {
     // The sample line runs at mid height, 5 units in from both sides; one
     // repeat of the pattern spans it.
-    const double sampleLength = static_cast<double>(rect.right - 5) - static_cast<double>(rect.left + 5);
+    const double left = static_cast<double>(rect.left) + 5.0;
+    const double right = static_cast<double>(rect.right) - 5.0;
+    const double sampleLength = right - left;
     if (sampleLength == 0.0 || patternLength() == 0.0)
         return;
-    // The pattern scale is set on a drawing context over the device, which
-    // draws the sample line with this style.
-    QV_NOT_BUILT("drawingContext::drawStyledLine");
+    windContext context(static_cast<layerGroup*>(nullptr), windContext::makeHolder(&device, false));
+    const double repeat = patternLength() * context.getScale();
+    if (sampleLength == 0.0 || repeat == 0.0)
+        return;
+    context.setReferenceResolution(sampleLength / repeat);
+    context.setModeByte(1);
+    context.setThickLines(false);
+    const double middle = (static_cast<double>(rect.top) + static_cast<double>(rect.bottom)) / 2.0;
+    drawingContext::penSelector pen(&context, gdi::psSolid, 1, rgbColor(0, 0, 0));
+    styledLine::renderSegment(context, *this, Location(left, middle), Location(right, middle), false, false);
 }
 
 bool lineStyle::hasPreviewImage() const

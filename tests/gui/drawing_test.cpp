@@ -119,3 +119,37 @@ TEST_F(DrawingPixelsTest, StyledArcFollowsTheCircle)
     EXPECT_TRUE(blueNear(32, 12));
     EXPECT_TRUE(white(image, 32, 32)) << "the centre stays empty";
 }
+
+TEST_F(DrawingPixelsTest, LineStylePreviewSpansOneRepeat)
+{
+    // Dash 1, gap 1: one repeat fills the sample line, so its first half is
+    // drawn and its second half is empty.
+    context.reset();
+    lineStyle style = dashed(1, 1);
+    IntRect rect;
+    rect.left = 0;
+    rect.top = 20;
+    rect.right = 64;
+    rect.bottom = 40;
+    style.drawInRect(dc, rect);
+    const wxImage image = snapshot();
+    auto drawnAt = [&](int x) { return dark(image, x, 30) || dark(image, x, 29) || dark(image, x, 31); };
+    EXPECT_TRUE(drawnAt(8));
+    EXPECT_TRUE(drawnAt(28));
+    EXPECT_FALSE(drawnAt(36));
+    EXPECT_FALSE(drawnAt(56));
+    EXPECT_FALSE(drawnAt(2)) << "5 units in from the left side";
+    EXPECT_TRUE(white(image, 30, 10));
+}
+
+TEST_F(DrawingPixelsTest, LineStylePreviewOfNothingDrawsNothing)
+{
+    context.reset();
+    // A style without a pattern, and a rectangle too narrow for a sample
+    // line (10 wide: the line would run from 5 to 5).
+    lineStyle().drawInRect(dc, IntRect{0, 20, 64, 40});
+    dashed(1, 1).drawInRect(dc, IntRect{0, 20, 10, 40});
+    const wxImage image = snapshot();
+    for (int x = 0; x < 64; ++x)
+        ASSERT_TRUE(white(image, x, 30)) << x;
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppFolders.h"
+#include "error/MessageCatalog.h"
 #include "app/ResourceStrings.h"
 #include "objectmodel/LineStyleTable.h"
 #include "objectmodel/StreamTestSupport.h"
@@ -61,8 +62,18 @@ size_t recordsWithCode(const qvtest::DiagnosticsCapture& capture, int32_t code)
 class ScopedInstallFolder
 {
 public:
-    explicit ScopedInstallFolder(const std::string& folder) : mOld(getInstallFolder()) { setInstallFolder(folder); }
-    ~ScopedInstallFolder() { setInstallFolder(mOld); }
+    // The message catalogue is read again on both sides of the scope, so it is
+    // never cached from the borrowed folder.
+    explicit ScopedInstallFolder(const std::string& folder) : mOld(getInstallFolder())
+    {
+        setInstallFolder(folder);
+        resetMessageCatalog();
+    }
+    ~ScopedInstallFolder()
+    {
+        setInstallFolder(mOld);
+        resetMessageCatalog();
+    }
 
 private:
     std::string mOld;

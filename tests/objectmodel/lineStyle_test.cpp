@@ -230,18 +230,6 @@ TEST(LineStyleRecord, FitTextElementsSharesTextLengthWithGaps)
     EXPECT_EQ(dash.elementCount(), 4u);
 }
 
-TEST(LineStyleRecord, PreviewNeedsADrawingContext)
-{
-    // Never touched: the drawing context that would use it does not exist yet.
-    alignas(std::max_align_t) unsigned char storage[64] = {};
-    wxDC& device = *reinterpret_cast<wxDC*>(storage);
-    lineStyle style = centerPattern();
-    EXPECT_THROW(style.drawInRect(device, IntRect{0, 0, 100, 20}), NotBuiltError);
-    // Nothing to draw: no pattern, or a sample line of no length.
-    lineStyle().drawInRect(device, IntRect{0, 0, 100, 20});
-    style.drawInRect(device, IntRect{0, 0, 10, 20});
-}
-
 TEST(LineStyleRecord, TextRunRecord)
 {
     const lineStyleTextRun empty;

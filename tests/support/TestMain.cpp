@@ -10,12 +10,19 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "app/StringTable.h"
+#include "error/MessageCatalog.h"
 #include "support/TestFolders.h"
 
 int main(int argc, char** argv)
 {
     qvtest::setUpPrivateFolders();
     ::testing::InitGoogleTest(&argc, argv);
+    // The program reads its string table and message catalogue once, from
+    // the install folder it starts with; tests that point the install folder
+    // elsewhere for a while must not be the first to ask for a text.
+    StringTable::program();
+    getMessageText(0);
 
 #ifdef QV_GUI_TESTS
     wxApp::SetInstance(new wxApp());
