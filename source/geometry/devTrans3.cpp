@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+#include "document/Document.h"
+#include "document/plan.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "geometry/NumericHelpers.h"
 #include "geometry/devTrans.h"
 #include "objectmodel/baseIOStream.h"
 #include "render3d/camera.h"
+#include "rooms/room.h"
 
 namespace {
 
@@ -737,11 +740,36 @@ void devTrans3::setElevationView(const Segment2D& section, const std::vector<Ele
     viewFlag = 1;
 }
 
-void devTrans3::setElevationView(const Segment2D&, const std::vector<room*>&, plan*)
+void devTrans3::setElevationView(const Segment2D& section, const std::vector<room*>& rooms, plan* owner)
 {
-    // The rooms' outlines and heights and the document's floors come from
-    // the room and document modules.
-    QV_NOT_BUILT("room::getOutlinePoints");
+    // With no rooms listed, every room of the floor that is not excluded
+    // takes part, and the height comes from the document's floors.
+    const bool listed = !rooms.empty();
+    std::vector<room*> taking = rooms;
+    if (!listed && owner != nullptr)
+        taking = room::roomsOf(*owner);
+    std::vector<ElevationRoom> values;
+    values.reserve(taking.size());
+    for (const room* r : taking) {
+        if (r == nullptr)
+            continue;
+        ElevationRoom value;
+        value.outline = r->getOutlinePoints();
+        value.ceilingHeight = room::getCeilingHeightFor(*r, nullptr, 1);
+        value.floorHeight = room::getFloorHeightFor(*r, nullptr, 1);
+        value.excluded = r->isExcluded();
+        values.push_back(std::move(value));
+    }
+    int floorsFromOne = 0;
+    bool hasFloorZero = false;
+    if (!listed && owner != nullptr) {
+        if (const Document* document = owner->getDocPtr()) {
+            hasFloorZero = document->getFloorPlan(0) != nullptr;
+            while (floorsFromOne < INT16_MAX && document->getFloorPlan(static_cast<int16_t>(floorsFromOne + 1)) != nullptr)
+                ++floorsFromOne;
+        }
+    }
+    setElevationView(section, values, listed, floorsFromOne, hasFloorZero);
 }
 
 // ---- stream -------------------------------------------------------------------

@@ -578,8 +578,14 @@ TEST(DevTrans3, SetElevationView)
     EXPECT_EQ(all.getOrthoSize(), h);
     expectNear(all.getTarget(), {0, 100, h / 2 - 108}, 1e-9);
 
+    // From a floor: without a floor nor listed rooms it is the unlisted
+    // view of no rooms on a document without floors.
     devTrans3 fromPlan(800, 600);
-    EXPECT_THROW(fromPlan.setElevationView(section, std::vector<room*>{}, nullptr), NotBuiltError);
+    fromPlan.setElevationView(section, std::vector<room*>{}, nullptr);
+    devTrans3 noRooms(800, 600);
+    noRooms.setElevationView(section, std::vector<ElevationRoom>{}, false, 0, false);
+    EXPECT_EQ(fromPlan.getOrthoSize(), noRooms.getOrthoSize());
+    expectNear(fromPlan.getTarget(), noRooms.getTarget(), 1e-12);
 }
 
 namespace {

@@ -1,0 +1,37 @@
+#include "rooms/room.h"
+
+#include "error/NotBuilt.h"
+
+room::room() = default;
+
+room::~room() = default;
+
+int16_t room::which() const
+{
+    return typeId;
+}
+
+std::vector<Location> room::getOutlinePoints() const
+{
+    QV_NOT_BUILT("room::getOutlinePoints");
+}
+
+bool room::isExcluded() const
+{
+    QV_NOT_BUILT("room::isExcluded");
+}
+
+int32_t room::getCeilingHeightFor(const room&, const void*, int32_t)
+{
+    QV_NOT_BUILT("room::getCeilingHeightFor");
+}
+
+int32_t room::getFloorHeightFor(const room&, const void*, int32_t)
+{
+    QV_NOT_BUILT("room::getFloorHeightFor");
+}
+
+std::vector<room*> room::roomsOf(const plan&)
+{
+    QV_NOT_BUILT("room::roomsOf");
+}

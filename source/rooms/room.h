@@ -1,0 +1,35 @@
+// room: a room of a floor, found from the walls. Only what other modules
+// already ask of a room is declared here so far; its state, record and
+// behaviour come with the rooms module.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "geometry/Location.h"
+#include "objectmodel/lobject.h"
+
+class plan;
+
+class room : public lobject
+{
+public:
+    static constexpr int16_t typeId = 23;
+
+    room();
+    ~room() override;
+
+    int16_t which() const override;
+
+    // The points of the room's outline.
+    std::vector<Location> getOutlinePoints() const;
+    // Whether the room is left out of elevations and area totals.
+    bool isExcluded() const;
+
+    // The room's ceiling and floor heights in subunits.
+    static int32_t getCeilingHeightFor(const room& r, const void* none, int32_t mode);
+    static int32_t getFloorHeightFor(const room& r, const void* none, int32_t mode);
+
+    // The rooms of a floor.
+    static std::vector<room*> roomsOf(const plan& floor);
+};
