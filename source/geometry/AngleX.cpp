@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "geometry/ArtUtil.h"
 #include "geometry/Direction2D.h"
 #include "geometry/Location.h"
@@ -188,10 +189,15 @@ void setAngleSet(bool fineAngles, const Document* document)
         return;
     }
     const UserAngleReader& reader = table().userAngleReader;
-    if (!reader)
-        QV_NOT_BUILT("genPlanInfo user angles");
     std::array<double, 8> angles{};
-    const bool hasDefaults = reader(*document, angles);
+    bool hasDefaults = false;
+    if (reader) {
+        hasDefaults = reader(*document, angles);
+    } else if (const genPlanInfo* info = document->getGenInfo()) {
+        // The user angles kept with the plan-wide defaults.
+        angles = info->extraAngles;
+        hasDefaults = true;
+    }
     setAngleSet(true, hasDefaults ? &angles : nullptr);
 }
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "geometry/AngleX.h"
 #include "geometry/Direction2D.h"
 #include "geometry/Location.h"
@@ -215,10 +216,31 @@ TEST_F(AngleXTest, UserAnglesExtendTheSearchesAndTheCount)
     EXPECT_EQ(AngleX::activeCodeCount(), 26);
 }
 
+namespace {
+// A document whose plan-wide defaults hold two user angles.
+class AnglesDocument : public Document
+{
+public:
+    AnglesDocument() { mInfo.extraAngles = {0.01, 0.7, 0, 0, 0, 0, 0, -0.3}; }
+    genPlanInfo* getGenInfo() const override { return &mInfo; }
+
+private:
+    mutable genPlanInfo mInfo;
+};
+}
+
+TEST_F(AngleXTest, DocumentUserAnglesComeFromThePlanWideDefaults)
+{
+    // Angles of 0.0174 radians or less are not taken.
+    AnglesDocument document;
+    AngleX::setAngleSet(true, &document);
+    EXPECT_EQ(AngleX::activeCodeCount(), 30);
+}
+
 TEST_F(AngleXTest, DocumentUserAnglesComeThroughTheRegisteredReader)
 {
-    const Document* document = reinterpret_cast<const Document*>(this); // only passed through
-    EXPECT_THROW(AngleX::setAngleSet(true, document), NotBuiltError);
+    AnglesDocument owner;
+    const Document* document = &owner;
 
     AngleX::setUserAngleReader([](const Document&, std::array<double, 8>& angles) {
         angles = {0, 0, 0.5, 0, 0, 0, 0, 0};
