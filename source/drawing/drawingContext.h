@@ -586,6 +586,6 @@ protected:
 
 private:
     void initialiseBounds();
-    // The layer spec of an id in the context's layer group (null without one).
+    // The layer entry of an id in the context's layer group (null without one).
     const layerSpec* specOf(int32_t id) const;
 };

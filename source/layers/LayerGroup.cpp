@@ -339,7 +339,7 @@ bool layerGroup::repairSetName()
 
 void layerGroup::addLayerCopyToAllSets(int32_t id, const layerSpec& spec)
 {
-    // The spec may be an entry of one of the sets and be replaced there
+    // The layer entry may belong to one of the sets and be replaced there
     // before the other sets have copied it.
     const layerSpec source = spec;
     for (auto& entry : namedSets()) {

@@ -67,7 +67,7 @@ public:
     // The current set of the owner's layer group.
     virtual const layerSet* getLayerSet() const;
     virtual layerSet* getLayerSet();
-    // The spec of the id in that set (layer 0 of the default set when the
+    // The layer entry of the id in that set (layer 0 of the default set when the
     // set lacks the id).
     virtual const layerSpec* getLayerSpec(int32_t id) const;
     virtual layerSpec* getLayerSpec(int32_t id);

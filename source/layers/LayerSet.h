@@ -69,7 +69,7 @@ public:
     static constexpr uint8_t nameIsDefault = 0x01;
 
     // A default spec for the id, registered in the set (replacing any spec
-    // the set had for the id). The spec object is owned by the set.
+    // the set had for the id). The entry is owned by the set.
     static std::shared_ptr<layerSpec> create(layerSet& set, int32_t id);
     // A spec for the id with the look and flags of source; the name is the
     // source's (empty when the source has none); registered in the set.
