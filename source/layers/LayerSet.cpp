@@ -347,8 +347,8 @@ layerSet& layerSet::assign(const layerSet& other)
 {
     if (this == &other)
         return *this;
-    // Keep the source's specs alive while this set's map is replaced (the
-    // source may share specs with this set).
+    // Keep the source's layer entries alive while this set's map is replaced (the
+    // source may share layer entries with this set).
     const SpecMap source = other.mLayers;
     mName = other.mName;
     mOriginalName = other.mOriginalName;

@@ -68,10 +68,10 @@ public:
     // Bit of mNameFlags: the name is the default name of the id.
     static constexpr uint8_t nameIsDefault = 0x01;
 
-    // A default spec for the id, registered in the set (replacing any spec
+    // A default layer entry for the id, registered in the set (replacing any layer entry
     // the set had for the id). The entry is owned by the set.
     static std::shared_ptr<layerSpec> create(layerSet& set, int32_t id);
-    // A spec for the id with the look and flags of source; the name is the
+    // A layer entry for the id with the look and flags of source; the name is the
     // source's (empty when the source has none); registered in the set.
     static std::shared_ptr<layerSpec> createCopy(layerSet& set, int32_t id, const layerSpec& source);
 
@@ -158,7 +158,7 @@ public:
     layerSet(const layerSet& other);
     layerSet& operator=(const layerSet& other) { return assign(other); }
     ~layerSet();
-    // Copies both names, the legacy count, the display mode and a new spec
+    // Copies both names, the legacy count, the display mode and a new layer entry
     // for every entry (the copies lose the default-name flag).
     layerSet& assign(const layerSet& other);
 
