@@ -23,19 +23,24 @@ void reportAssertion(int32_t line, const char* condition)
 
 gdi::ColorRef refOf(const rgbColor& c) { return gdi::rgb(c.red, c.green, c.blue); }
 
-// The face name of the "Text Font" preference (a stored font record).
+// The face name of the "Text Font" preference. That preference holds a font
+// object, which the text module reads once it has registered the class;
+// until then (and when it names no face) text is drawn in the program's
+// standard face.
 std::string textFontFace()
 {
-    std::span<uint8_t> record = PrefMgr::instance().record(drawingContext::prefTextFont);
-    if (record.size() >= sizeof(gdi::LogFont)) {
-        gdi::LogFont font;
-        std::copy_n(record.data(), sizeof(gdi::LogFont), reinterpret_cast<uint8_t*>(&font));
-        if (!font.face().empty())
-            return font.face();
-    }
-    return "Sans";
+    const std::string face = drawingContext::textFontFaceSource() ? drawingContext::textFontFaceSource()() : "";
+    return face.empty() ? std::string("Arial") : face;
 }
 } // namespace
+
+std::string drawingContext::textFontFace() { return ::textFontFace(); }
+
+std::function<std::string()>& drawingContext::textFontFaceSource()
+{
+    static std::function<std::string()> source;
+    return source;
+}
 
 // ---- GDISelector -----------------------------------------------------------------------------
 

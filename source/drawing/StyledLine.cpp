@@ -6,9 +6,9 @@
 #include <numbers>
 
 #include "app/PrefMgr.h"
+#include "drawing/TextDraw.h"
 #include "drawing/drawingContext.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "geometry/SegmentClip.h"
 #include "objectmodel/lineStyle.h"
 
@@ -90,6 +90,11 @@ PlacedPiece makePiece(const DevicePattern& pattern, size_t element, double from,
     piece.elementIndex = static_cast<int32_t>(element);
     if (element < pattern.texts.size())
         piece.text = pattern.texts[element];
+    if (!piece.text.empty()) {
+        piece.textLength = pattern.lengths[element];
+        if (pattern.style != nullptr && element < pattern.style->elementCount())
+            piece.textHeight = pattern.style->getElements()[element].scale;
+    }
     return piece;
 }
 
@@ -135,13 +140,32 @@ void mergeCap(std::vector<PlacedPiece>& pieces, double a, double b)
     }
 }
 
-void drawPiece(drawingContext& context, const PlacedPiece& piece)
+// A text piece whose chord holds its text is drawn as text, centred on
+// the chord along the text direction, in the font of its height; any other
+// piece is its chord.
+void drawPiece(drawingContext& context, const PlacedPiece& piece, LineStyleFontSet& fonts, const Location& direction)
 {
     if (!piece.text.empty() && drawsAsText(piece)) {
-        // Texts along lines are drawn with the line-style fonts.
-        QV_NOT_BUILT("drawingContext::drawLineStyleText");
+        fonts.select(piece.textHeight);
+        const Location middle((piece.start.x + piece.end.x) / 2.0, (piece.start.y + piece.end.y) / 2.0);
+        context.drawCenteredText(direction, middle, piece.text);
+        return;
     }
     context.drawClippedDeviceSegment(piece.start, piece.end);
+}
+
+// The direction of p1 to p2 turned to point right on the device.
+Location textDirection(const Location& p1, const Location& p2)
+{
+    const double L = p1.distance(p2);
+    if (!(L > 0.0))
+        return Location(1.0, 0.0);
+    Location d((p2.x - p1.x) / L, (p2.y - p1.y) / L);
+    if (std::fabs(d.x) <= 10.0 * DBL_EPSILON)
+        return Location(0.0, -1.0);
+    if (d.x < 0.0)
+        d = Location(-d.x, -d.y);
+    return d;
 }
 } // namespace
 
@@ -311,15 +335,23 @@ void renderSegment(drawingContext& context, const lineStyle& style, const Locati
         return;
     orderEnds(p1, p2);
     TransparentBackground transparent(context);
-    if (style.hasText())
-        QV_NOT_BUILT("drawingContext::measureLineStyleTexts");
+    // Text elements take the length of their text.
+    lineStyle measured(style);
+    const bool hasText = style.hasText();
+    if (hasText)
+        context.measureLineStyleTexts(measured);
+    const lineStyle& used = hasText ? measured : style;
 
     const double L = p1.distance(p2);
     Location direction(1.0, 0.0);
     if (L > 0.0)
         direction = Location((p2.x - p1.x) / L, (p2.y - p1.y) / L);
+    const Location textAlong = textDirection(p1, p2);
+    LineStyleFontSet fonts(context);
+    if (hasText)
+        fonts.build(used, textAlong);
 
-    const DevicePattern pattern = devicePattern(style, patternScale(context));
+    const DevicePattern pattern = devicePattern(used, patternScale(context));
     double phi = 0.0;
     if (context.getModeByte() == 0)
         phi = phase(p1, direction, pattern.length, context.modelToDevice(Location(0.0, 0.0)));
@@ -347,9 +379,48 @@ void renderSegment(drawingContext& context, const lineStyle& style, const Locati
         if (piece.text.empty())
             context.drawClippedDeviceSegment(piece.start, piece.end);
         else
-            drawPiece(context, piece);
+            drawPiece(context, piece, fonts, textAlong);
     }
 }
+
+namespace
+{
+// A text piece on an arc, one character at a time: each character takes
+// the share of the piece that its advance has of the whole text, so the
+// text follows the curve; each is drawn along its own chord.
+template <typename PointAt>
+void drawArcText(drawingContext& context, const PlacedPiece& piece, const PointAt& pointAt)
+{
+    const double s = piece.start.x;
+    const double e = piece.end.x;
+    LineStyleFontSet measuring(context);
+    measuring.buildForHeight(piece.textHeight, Location(1.0, 0.0));
+    std::vector<double> widths;
+    double total = 0.0;
+    for (char c : piece.text) {
+        widths.push_back(measuring.textWidth(std::string(1, c), piece.textHeight));
+        total += widths.back();
+    }
+    if (!(total > 0.0)) {
+        context.drawClippedDeviceSegment(pointAt(s), pointAt(e));
+        return;
+    }
+    double done = 0.0;
+    for (size_t k = 0; k < piece.text.size(); ++k) {
+        PlacedPiece one;
+        one.text = piece.text.substr(k, 1);
+        one.textHeight = piece.textHeight;
+        one.textLength = piece.textLength * widths[k] / total;
+        one.start = pointAt(s + (e - s) * done / total);
+        done += widths[k];
+        one.end = pointAt(s + (e - s) * done / total);
+        const Location along = textDirection(one.start, one.end);
+        LineStyleFontSet fonts(context);
+        fonts.buildForHeight(one.textHeight, along);
+        drawPiece(context, one, fonts, along);
+    }
+}
+} // namespace
 
 void renderArc(drawingContext& context, const lineStyle& style, const Location& centre, double radius,
                const Location& start, const Location& end, bool counterClockwise)
@@ -360,8 +431,11 @@ void renderArc(drawingContext& context, const lineStyle& style, const Location& 
     if (!std::isfinite(radius) || !(radius > 0.0) || context.circleMissesRect(centre, radius, context.getClipBounds()))
         return;
     TransparentBackground transparent(context);
-    if (style.hasText())
-        QV_NOT_BUILT("drawingContext::measureLineStyleTexts");
+    lineStyle measured(style);
+    const bool hasText = style.hasText();
+    if (hasText)
+        context.measureLineStyleTexts(measured);
+    const lineStyle& used = hasText ? measured : style;
 
     // The arc in plan angles, swept counter-clockwise from a0 by sweep (or
     // clockwise for the other direction).
@@ -378,9 +452,9 @@ void renderArc(drawingContext& context, const lineStyle& style, const Location& 
         return context.modelToDevice(Location(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)));
     };
 
-    const DevicePattern pattern = style.isSolid() ? DevicePattern{} : devicePattern(style, patternScale(context));
+    const DevicePattern pattern = used.isSolid() ? DevicePattern{} : devicePattern(used, patternScale(context));
     std::vector<PlacedPiece>& pieces = arcPieces();
-    if (style.isSolid() || style.patternLength() <= 2.220446e-13) {
+    if (used.isSolid() || used.patternLength() <= 2.220446e-13) {
         pieces.clear();
         PlacedPiece whole;
         whole.start = Location(0.0, 0.0);
@@ -398,6 +472,10 @@ void renderArc(drawingContext& context, const lineStyle& style, const Location& 
         if (!context.getThickLines() && segmentTriviallyOutside(a, b, context.getClipBounds()) &&
             std::fabs(e - s) < deviceRadius)
             continue;
+        if (!piece.text.empty()) {
+            drawArcText(context, piece, pointAt);
+            continue;
+        }
         const double turn = deviceRadius > 0.0 ? std::fabs(e - s) / deviceRadius * 180.0 / std::numbers::pi : 0.0;
         const int32_t n = arcChordCount(turn, a.distance(b), resolution);
         Location previous = a;

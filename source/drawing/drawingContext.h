@@ -25,6 +25,7 @@
 #include "platform/GdiDevice.h"
 
 class layerGroup;
+class lineStyle;
 class layerSpec;
 class layerSet;
 class SimpleTimer;
@@ -192,6 +193,37 @@ public:
     static rgbColor highlightColor();
     static uint16_t highlightLineStyle();
     static void setHighlightPen(const rgbColor& colour, uint16_t style);
+
+    // ---- text ------------------------------------------------------------------------
+    // Draws at a device point with the device's text alignment (the current
+    // position when the alignment updates it); width 0 is the natural width.
+    void drawTextAt(double x, double y, const std::string& text, double width);
+    // Places every character itself so that the text can be fitted to a
+    // width; the run goes out as one text with its advances.
+    void drawTextRun(gdi::GdiDevice& hdc, double x, double y, const std::string& text, double width);
+    // Rubber-band text. The device cannot invert pixels, so the text is drawn
+    // once in the colour that contrasts with the background.
+    void drawXorText(double x, double y, const std::string& text, double width);
+    // The text centred on a device point and lifted by half its height along
+    // the perpendicular (dy, -dx) of the direction.
+    void drawCenteredText(const Location& direction, const Location& point, const std::string& text);
+    // Sets the length of every text element of a (copied) style to the
+    // width of its text in pattern units; nothing without a device.
+    void measureLineStyleTexts(lineStyle& style);
+    // The caption of a thumbnail at the bottom of the rectangle, whose bottom
+    // moves up above the caption.
+    void drawCaption(const std::string& text, gdi::Rect& rect);
+    // The highlight background of text drawn while the context is highlighted.
+    static rgbColor highlightBackgroundColor();
+    static void setHighlightBackgroundColor(const rgbColor& colour);
+    // The text module's printing path: answers true when it drew the text.
+    // Without one installed, printed text goes through drawTextRun.
+    using PrinterTextPath = std::function<bool(drawingContext&, double, double, const std::string&, double)>;
+    static PrinterTextPath setPrinterTextPath(PrinterTextPath path);
+    // The face of the "Text Font" preference ("Arial" while no text module
+    // has installed its source, or when the preference names none).
+    static std::string textFontFace();
+    static std::function<std::string()>& textFontFaceSource();
 
     // ---- LayerOwner ----------------------------------------------------------------
     const layerGroup* getLayerGroup() const override;

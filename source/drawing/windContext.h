@@ -78,7 +78,13 @@ public:
     void drawCurve(const Location& centre, double radius, int32_t fillKind, const rgbColor& colour, int32_t weight,
                    int32_t value1, int32_t value2, int32_t flags) override;
     void drawBoxOutline(const BoxInterface& box) override;
+    // Left-aligned on the baseline through the position, natural width.
     void drawText(const Location& position, const std::string& text, int32_t alignment, uint32_t flags) override;
+    // The text with its baseline baselineOffset (model length) beside the
+    // position; alignment 0 left, 1 centre, 2 right, 3 fitted to the width
+    // (a model length).
+    void drawText(const Location& position, const std::string& text, double baselineOffset, double width,
+                  int32_t alignment);
     void drawWithDC(const DeviceDrawer& drawer, int32_t argument) override;
     void drawBlockInstance(const cadBlockInst& instance) override;
     void fillArea(const std::vector<Location>& points, int32_t pattern, double scale, double angle,

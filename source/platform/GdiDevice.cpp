@@ -3,10 +3,13 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
 #include <wx/dc.h>
+#include <wx/font.h>
 #include <wx/graphics.h>
 
 namespace gdi
@@ -444,26 +447,189 @@ void GdiDevice::fillRect(const Rect& rect, ColorRef colour)
     record(std::move(p));
 }
 
+namespace
+{
+int32_t fontPixelSize(const LogFont& f) { return std::clamp(f.height < 0 ? -f.height : f.height, 1, 1000); }
+
+wxFont toWxFont(const LogFont& f)
+{
+    return wxFont(wxFontInfo(wxSize(0, fontPixelSize(f)))
+                      .FaceName(mapFaceName(f.face()))
+                      .Bold(f.weight >= 700)
+                      .Italic(f.italic != 0)
+                      .Underlined(f.underline != 0)
+                      .Strikethrough(f.strikeOut != 0));
+}
+} // namespace
+
+std::string mapFaceName(const std::string& face)
+{
+    std::string lower(face);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "arial" || lower == "helvetica" || lower == "ms sans serif" || lower == "sans")
+        return "Liberation Sans";
+    if (lower == "times new roman" || lower == "times")
+        return "Liberation Serif";
+    if (lower == "courier new" || lower == "courier")
+        return "Liberation Mono";
+    return face;
+}
+
+TextMetric GdiDevice::getTextMetrics() const
+{
+    const LogFont& f = (mState.font != nullptr ? mState.font : stockSystemFont())->logFont;
+    TextMetric metric;
+    if (mDC == nullptr) {
+        const int32_t size = fontPixelSize(f);
+        metric.ascent = static_cast<int32_t>(std::lround(0.8 * size));
+        metric.descent = size - metric.ascent;
+        metric.height = size;
+        return metric;
+    }
+    const wxFont font = toWxFont(f);
+    wxCoord w = 0;
+    wxCoord h = 0;
+    wxCoord descent = 0;
+    wxCoord leading = 0;
+    mDC->GetTextExtent(wxString("Xg"), &w, &h, &descent, &leading, &font);
+    metric.height = h;
+    metric.descent = descent;
+    metric.ascent = h - descent;
+    metric.externalLeading = leading;
+    return metric;
+}
+
+Point GdiDevice::getTextExtent(const std::string& text) const
+{
+    const LogFont& f = (mState.font != nullptr ? mState.font : stockSystemFont())->logFont;
+    if (mDC == nullptr) {
+        const int32_t size = fontPixelSize(f);
+        return Point{static_cast<int32_t>(std::lround(0.6 * size * static_cast<double>(text.size()))), size};
+    }
+    const wxFont font = toWxFont(f);
+    wxCoord w = 0;
+    wxCoord h = 0;
+    mDC->GetTextExtent(fromStoredText(text), &w, &h, nullptr, nullptr, &font);
+    return Point{w, h};
+}
+
+std::vector<double> GdiDevice::charAdvances(const std::string& text) const
+{
+    std::vector<double> advances(text.size(), 0.0);
+    const LogFont& f = (mState.font != nullptr ? mState.font : stockSystemFont())->logFont;
+    if (mDC == nullptr) {
+        std::fill(advances.begin(), advances.end(), 0.6 * fontPixelSize(f));
+        return advances;
+    }
+    // Stored texts are single-byte: one display character per byte.
+    const wxString shown = fromStoredText(text);
+    const wxFont previous = mDC->GetFont();
+    mDC->SetFont(toWxFont(f));
+    wxArrayInt widths;
+    if (mDC->GetPartialTextExtents(shown, widths) && widths.size() == shown.length() &&
+        shown.length() == text.size()) {
+        int previousEnd = 0;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            advances[i] = widths[i] - previousEnd;
+            previousEnd = widths[i];
+        }
+    } else {
+        for (size_t i = 0; i < text.size() && i < shown.length(); ++i) {
+            wxCoord w = 0;
+            wxCoord h = 0;
+            mDC->GetTextExtent(wxString(shown[i]), &w, &h);
+            advances[i] = w;
+        }
+    }
+    if (previous.IsOk())
+        mDC->SetFont(previous);
+    return advances;
+}
+
 void GdiDevice::textOut(int32_t x, int32_t y, const std::string& text)
 {
-    if (mDC != nullptr) {
-        const LogFont& f = mState.font->logFont;
-        const int size = std::clamp(f.height < 0 ? -f.height : f.height, 1, 1000);
-        wxFont font(wxFontInfo(wxSize(0, size)).FaceName(f.face()).Bold(f.weight >= 700).Italic(f.italic != 0));
-        mDC->SetFont(font);
-        const wxString s = fromStoredText(text);
-        if (f.escapement != 0)
-            mDC->DrawRotatedText(s, x, y, f.escapement / 10.0);
-        else
-            mDC->DrawText(s, x, y);
+    extTextOut(x, y, text, {});
+}
+
+void GdiDevice::extTextOut(int32_t x, int32_t y, const std::string& text, const std::vector<int32_t>& advances)
+{
+    if (text.empty())
+        return;
+    const LogFont& f = (mState.font != nullptr ? mState.font : stockSystemFont())->logFont;
+    if (mDC == nullptr) {
+        LoggedPrimitive p;
+        p.kind = LoggedPrimitive::Kind::text;
+        p.points = {Point{x, y}};
+        p.text = text;
+        p.fill = mState.textColor;
+        p.rop = mState.rop;
+        p.advances = advances;
+        p.textAlign = mState.textAlign;
+        record(std::move(p));
         return;
     }
-    LoggedPrimitive p;
-    p.kind = LoggedPrimitive::Kind::text;
-    p.points = {Point{x, y}};
-    p.text = text;
-    p.fill = mState.textColor;
-    record(std::move(p));
+    const wxFont font = toWxFont(f);
+    mDC->SetFont(font);
+    mDC->SetTextForeground(toWx(mState.textColor));
+    if (mState.bkMode == bkOpaque) {
+        mDC->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        mDC->SetTextBackground(toWx(mState.bkColor));
+    } else {
+        mDC->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    }
+    const wxString shown = fromStoredText(text);
+    std::vector<double> own;
+    if (advances.size() < text.size())
+        own = charAdvances(text);
+    double total = 0.0;
+    std::vector<double> step(text.size(), 0.0);
+    for (size_t i = 0; i < text.size(); ++i) {
+        step[i] = i < advances.size() ? advances[i] : own[i];
+        total += step[i];
+    }
+    wxCoord w = 0;
+    wxCoord h = 0;
+    wxCoord descent = 0;
+    mDC->GetTextExtent(shown, &w, &h, &descent);
+    // The reference point's place on the text box, along and across the text.
+    double along = 0.0;
+    if ((mState.textAlign & taCenter) == taCenter)
+        along = -total / 2.0;
+    else if ((mState.textAlign & taRight) != 0)
+        along = -total;
+    double down = 0.0;
+    if ((mState.textAlign & taBaseline) == taBaseline)
+        down = -(h - descent);
+    else if ((mState.textAlign & taBottom) != 0)
+        down = -h;
+    const double degrees = f.escapement / 10.0;
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    // Along the text and down from its top on a y-down device.
+    const double ax = std::cos(a);
+    const double ay = -std::sin(a);
+    const double dx = std::sin(a);
+    const double dy = std::cos(a);
+    if (advances.empty()) {
+        const double px = x + along * ax + down * dx;
+        const double py = y + along * ay + down * dy;
+        if (f.escapement != 0)
+            mDC->DrawRotatedText(shown, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)), degrees);
+        else
+            mDC->DrawText(shown, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+        return;
+    }
+    double offset = along;
+    for (size_t i = 0; i < text.size() && i < shown.length(); ++i) {
+        const double px = x + offset * ax + down * dx;
+        const double py = y + offset * ay + down * dy;
+        const wxString one(shown[i]);
+        if (f.escapement != 0)
+            mDC->DrawRotatedText(one, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)), degrees);
+        else
+            mDC->DrawText(one, static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+        offset += step[i];
+    }
 }
 
 void GdiDevice::logPixels(double& x, double& y) const

@@ -34,6 +34,14 @@ constexpr int32_t bkOpaque = 2;
 // Polygon fill modes.
 constexpr int32_t fillAlternate = 1;
 constexpr int32_t fillWinding = 2;
+// Text alignment bits.
+constexpr uint32_t taUpdateCP = 1;
+constexpr uint32_t taLeft = 0;
+constexpr uint32_t taRight = 2;
+constexpr uint32_t taCenter = 6;
+constexpr uint32_t taTop = 0;
+constexpr uint32_t taBottom = 8;
+constexpr uint32_t taBaseline = 24;
 // Region combination.
 constexpr int32_t rgnAnd = 1;
 constexpr int32_t rgnCopy = 5;
@@ -163,6 +171,22 @@ public:
     wxRegion region;
 };
 
+// Font faces documents name, mapped to the metric-compatible faces installed
+// with the program: "Arial" (and the sans-serif system faces) -> "Liberation
+// Sans", "Times New Roman"/"Times" -> "Liberation Serif", "Courier
+// New"/"Courier" -> "Liberation Mono", in any case; other faces unchanged.
+std::string mapFaceName(const std::string& face);
+
+// Metrics of the selected font in device units.
+struct TextMetric
+{
+    int32_t height = 0;
+    int32_t ascent = 0;
+    int32_t descent = 0;
+    int32_t externalLeading = 0;
+    char breakChar = ' ';
+};
+
 Pen* createPen(int32_t style, int32_t width, ColorRef colour);
 Pen* createPenIndirect(const LogPen& pen);
 Brush* createSolidBrush(ColorRef colour);
@@ -206,6 +230,9 @@ struct LoggedPrimitive
     bool filled = false;
     int32_t rop = r2CopyPen;
     std::string text;
+    // Text runs: the advance of every character.
+    std::vector<int32_t> advances;
+    uint32_t textAlign = 0;
 };
 
 class GdiDevice
@@ -282,7 +309,21 @@ public:
     void polygon(const Point* points, int32_t count);
     // The rectangle without its right column and bottom row, in the colour.
     void fillRect(const Rect& rect, ColorRef colour);
+    // The text at (x, y) placed by the text alignment (left, centre or
+    // right; top, baseline or bottom), turned by the font's escapement, in
+    // the text colour, on the background colour when the mode is opaque.
     void textOut(int32_t x, int32_t y, const std::string& text);
+    // As textOut, but every character is placed by the advance given for
+    // it (missing advances take the font's own); a fitted run.
+    void extTextOut(int32_t x, int32_t y, const std::string& text, const std::vector<int32_t>& advances);
+    // Measures in the selected font (the system font without one). A device
+    // without a wxDC has no font renderer and answers the nominal metrics of
+    // the font's height: ascent 0.8 and descent 0.2 of it, each character
+    // 0.6 of it wide.
+    TextMetric getTextMetrics() const;
+    Point getTextExtent(const std::string& text) const;
+    // The advance of every character of the text (one per byte).
+    std::vector<double> charAdvances(const std::string& text) const;
     // Device resolution in dots per inch (96 without a wxDC).
     void logPixels(double& x, double& y) const;
     // Device size in pixels (0 x 0 without a wxDC).

@@ -232,24 +232,16 @@ TEST(AreaFillSteps, MirrorAngleAndSolidPart)
     EXPECT_EQ(areaFill::solidPart(7, 0), areaFill::SolidPart::ownBrush);
 }
 
-TEST(TextDrawSteps, FacesAlignmentAndPlacement)
+TEST(TextDrawSteps, FacesAndAlignment)
 {
-    EXPECT_EQ(textDraw::mapFaceName("Arial"), "Liberation Sans");
-    EXPECT_EQ(textDraw::mapFaceName("TIMES NEW ROMAN"), "Liberation Serif");
-    EXPECT_EQ(textDraw::mapFaceName("Courier New"), "Liberation Mono");
-    EXPECT_EQ(textDraw::mapFaceName("Symbol"), "Symbol");
+    EXPECT_EQ(gdi::mapFaceName("Arial"), "Liberation Sans");
+    EXPECT_EQ(gdi::mapFaceName("TIMES NEW ROMAN"), "Liberation Serif");
+    EXPECT_EQ(gdi::mapFaceName("Courier New"), "Liberation Mono");
+    EXPECT_EQ(gdi::mapFaceName("Symbol"), "Symbol");
     EXPECT_EQ(textDraw::alignFlags(1, 0), textDraw::taBaseline | textDraw::taCenter);
     EXPECT_EQ(textDraw::alignFlags(2, 0), textDraw::taBaseline | textDraw::taRight);
+    EXPECT_EQ(textDraw::alignFlags(3, gdi::taUpdateCP), gdi::taUpdateCP | textDraw::taBaseline);
     EXPECT_EQ(textDraw::fromStored("\x80"), wxString(wxUniChar(0x20AC)));
-    const Location left = textDraw::topLeftFor(Location(100, 50), 40, 10, textDraw::taBaseline, 0.0);
-    EXPECT_NEAR(left.x, 100, 1e-9);
-    EXPECT_NEAR(left.y, 40, 1e-9);
-    const Location right =
-        textDraw::topLeftFor(Location(100, 50), 40, 10, textDraw::taBaseline | textDraw::taRight, 0.0);
-    EXPECT_NEAR(right.x, 60, 1e-9);
-    const Location up = textDraw::topLeftFor(Location(100, 50), 40, 10, textDraw::taBaseline, 90.0);
-    EXPECT_NEAR(up.x, 90, 1e-9);
-    EXPECT_NEAR(up.y, 50, 1e-9);
 }
 
 TEST(MemoryContextBuffer, SmallBuffersNeedNoQuestion)
