@@ -1,11 +1,8 @@
 // Pixels drawn by the drawing layer into a memory bitmap.
 #include <gtest/gtest.h>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/image.h>
-
 #include "drawing/StyledLine.h"
+#include "gui/BitmapFixture.h"
 #include "layers/LayerGroup.h"
 #include "objectmodel/lineStyle.h"
 #include "support/RecordingContext.h"
@@ -14,43 +11,22 @@ using qvtest::RecordingContext;
 
 namespace
 {
-class DrawingPixelsTest : public ::testing::Test
+class DrawingPixelsTest : public qvtest::BitmapFixture
 {
 protected:
     void SetUp() override
     {
-        bitmap = wxBitmap(64, 64, 24);
-        dc.SelectObject(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
+        makeCanvas(64, 64);
         context = std::make_unique<RecordingContext>(&group, dc);
         context->setReferenceResolution(1.0);
     }
     void TearDown() override
     {
         context.reset();
-        dc.SelectObject(wxNullBitmap);
-    }
-
-    wxImage snapshot()
-    {
-        dc.SelectObject(wxNullBitmap);
-        wxImage image = bitmap.ConvertToImage();
-        dc.SelectObject(bitmap);
-        return image;
-    }
-    static bool dark(const wxImage& image, int x, int y)
-    {
-        return image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100;
-    }
-    static bool white(const wxImage& image, int x, int y)
-    {
-        return image.GetRed(x, y) > 230 && image.GetGreen(x, y) > 230 && image.GetBlue(x, y) > 230;
+        BitmapFixture::TearDown();
     }
 
     MainLayerGroup group{nullptr, true};
-    wxBitmap bitmap;
-    wxMemoryDC dc;
     std::unique_ptr<RecordingContext> context;
 };
 

@@ -11,38 +11,24 @@
 #include "drawing/MemoryContext.h"
 #include "drawing/doubleBufferContext.h"
 #include "drawing/windContext.h"
+#include "gui/BitmapFixture.h"
 #include "layers/LayerGroup.h"
 
 namespace
 {
-class WindContextPixels : public ::testing::Test
+class WindContextPixels : public qvtest::BitmapFixture
 {
 protected:
     void SetUp() override
     {
-        bitmap = wxBitmap(80, 80, 24);
-        dc.SelectObject(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
+        makeCanvas(80, 80);
         context = std::make_unique<windContext>(&group, windContext::makeHolder(&dc, false));
         context->setThickLines(false);
     }
     void TearDown() override
     {
         context.reset();
-        dc.SelectObject(wxNullBitmap);
-    }
-    wxImage snapshot()
-    {
-        dc.SelectObject(wxNullBitmap);
-        wxImage image = bitmap.ConvertToImage();
-        dc.SelectObject(bitmap);
-        return image;
-    }
-    static bool near(const wxImage& image, int x, int y, int r, int g, int b, int tolerance = 60)
-    {
-        return std::abs(image.GetRed(x, y) - r) <= tolerance && std::abs(image.GetGreen(x, y) - g) <= tolerance &&
-               std::abs(image.GetBlue(x, y) - b) <= tolerance;
+        BitmapFixture::TearDown();
     }
     static int darkCount(const wxImage& image, int x0, int y0, int x1, int y1)
     {
@@ -54,8 +40,6 @@ protected:
     }
 
     MainLayerGroup group{nullptr, true};
-    wxBitmap bitmap;
-    wxMemoryDC dc;
     std::unique_ptr<windContext> context;
 };
 } // namespace
