@@ -1,27 +1,870 @@
 #include "cad/picture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "cad/FindInfo.h"
+#include "cad/Line.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "document/plan.h"
+#include "drawing/drawingContext.h"
+#include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "geometry/BoundingBox3D.h"
+#include "geometry/DraftUnits.h"
+#include "geometry/NumberText.h"
+#include "objectmodel/ObjectFactory.h"
+#include "objectmodel/baseIOStream.h"
+#include "objectmodel/nullObject.h"
 
-picture::picture(basePlan* owner) : mOwner(owner) {}
+namespace
+{
+// The objects that belong to a picture but have no slot in its list.
+std::map<const picture*, std::vector<CADObject*>>& pendingRegistry()
+{
+    static std::map<const picture*, std::vector<CADObject*>> registry;
+    return registry;
+}
 
-picture::~picture() = default;
+// The outline type ids that the pick search treats as areas.
+bool isOutlineType(int16_t type)
+{
+    static constexpr int16_t types[] = {36,  42,  46,  47,  48,  49,  50,  53,  56,  95,  108,
+                                        109, 119, 196, 197, 202, 203, 205, 209, 254, 255, 260,
+                                        261, 263, 269, 271, 273, 277, 287, 290, 297};
+    return std::find(std::begin(types), std::end(types), type) != std::end(types);
+}
+
+// Registers the drafting classes with the object factory when the program
+// starts (the picture's file is part of every program that reads plans).
+const bool cadTypesRegistered = [] {
+    registerLineTypes();
+    return true;
+}();
+} // namespace
+
+// ---- construction -------------------------------------------------------------------------
+
+picture::picture(basePlan* owner) : mOwner(owner)
+{
+    setDefaults();
+}
+
+picture::picture(const picture& other) : CADObject(other), LayerOwner(), mOwner(other.mOwner)
+{
+    (void)cadTypesRegistered;
+    mAxis = other.mAxis;
+    mWidth = other.mWidth;
+    mCornerRadius = other.mCornerRadius;
+    mBoxFlags = other.mBoxFlags;
+    mFill = other.mFill;
+    copyContentFrom(other);
+}
+
+picture::~picture()
+{
+    deleteListedObjects();
+    // The pending objects belong to the picture as well: they go with it.
+    auto found = pendingRegistry().find(this);
+    if (found != pendingRegistry().end()) {
+        std::vector<CADObject*> pending = std::move(found->second);
+        pendingRegistry().erase(found);
+        for (CADObject* object : pending) {
+            if (object == nullptr || object->getPicture() != this)
+                continue;
+            object->setPicture(nullptr, false);
+            delete object;
+        }
+    }
+}
 
 int16_t picture::which() const
 {
     return typeId;
 }
 
-baseIOStream& picture::read(baseIOStream&)
+lobject* picture::copy() const
 {
-    QV_NOT_BUILT("picture::read");
+    return new picture(*this);
 }
 
-baseIOStream& picture::write(baseIOStream&) const
+basePlan* picture::getBasePlanPtr() const
 {
-    QV_NOT_BUILT("picture::write");
+    return dynamic_cast<plan*>(mOwner) != nullptr ? mOwner : nullptr;
 }
 
-void picture::addCADObject(lobject*)
+const layerGroup* picture::getLayerGroup() const
 {
-    QV_NOT_BUILT("picture::addCADObject");
+    const Document* document = mOwner != nullptr ? mOwner->getDocPtr() : nullptr;
+    return document != nullptr ? document->getLayerGroup() : nullptr;
+}
+
+layerGroup* picture::getLayerGroup()
+{
+    Document* document = mOwner != nullptr ? mOwner->getDocPtr() : nullptr;
+    return document != nullptr ? document->getLayerGroup() : nullptr;
+}
+
+LengthFormat picture::makeDefaultLengthFormat() const
+{
+    if (metricUnits != 0)
+        return displayLengthFormat(0);
+    LengthFormat format = displayLengthFormat(1);
+    format.primaryUnit = "'";
+    format.secondaryUnit = (mOptions & 2) != 0 ? std::string() : std::string("\"");
+    format.twoUnits = (mOptions & 2) == 0;
+    format.denominator = 16;
+    return format;
+}
+
+void picture::setDefaults()
+{
+    mCurrentPoint = nullptr;
+    mNorthAngle = defaultNorthAngle;
+    mLabelTextSize = static_cast<int16_t>(4 * draftInch);
+    mOptions = 0;
+    mLengthFormat = makeDefaultLengthFormat();
+    validateSheetFrame();
+}
+
+std::string picture::formatLength(double length) const
+{
+    return mLengthFormat.format(length);
+}
+
+void picture::deleteListedObjects()
+{
+    // Each object leaves the list before it is deleted, so that its
+    // destructor does not come back to the list.
+    const int32_t slots = static_cast<int32_t>(mCadList.getPtrVector().size());
+    for (int32_t index = slots - 1; index >= 0; --index) {
+        CADObject* object = mCadList.at(index);
+        if (object == nullptr)
+            continue;
+        mCadList.setAt(index, nullptr);
+        object->setSequence(-1);
+        object->setPicture(nullptr, false);
+        delete object;
+    }
+    mCadList.clear();
+    mPoints.clear();
+    mCurrentPoint = nullptr;
+}
+
+void picture::clear(bool keepSettings)
+{
+    deleteListedObjects();
+    if (!keepSettings)
+        setDefaults();
+}
+
+void picture::copyContentFrom(const picture& source)
+{
+    if (&source == this)
+        return;
+    deleteListedObjects();
+    const int32_t slots = static_cast<int32_t>(source.mCadList.getPtrVector().size());
+    for (int32_t index = 0; index < slots; ++index) {
+        CADObject* original = source.mCadList.at(index);
+        if (original == nullptr)
+            continue;
+        lobject* copied = original->copy();
+        auto* object = dynamic_cast<CADObject*>(copied);
+        if (object == nullptr) {
+            delete copied;
+            continue;
+        }
+        object->setSequence(-1);
+        const int32_t slot = mCadList.add(object);
+        object->setSequence(slot);
+        object->setPicture(this, true);
+    }
+    mCurrentPoint = source.mCurrentPoint;
+    mNorthAngle = source.mNorthAngle;
+    mLabelTextSize = source.mLabelTextSize;
+    mOptions = source.mOptions;
+    mSheetFrameIndex = source.mSheetFrameIndex;
+    mLengthFormat = source.mLengthFormat;
+}
+
+// ---- the CAD list -------------------------------------------------------------------------
+
+int32_t picture::countObjects() const
+{
+    int32_t count = 0;
+    for (CADObject* object : mCadList.getPtrVector()) {
+        if (object != nullptr)
+            ++count;
+    }
+    return count;
+}
+
+void picture::renumberCompacted()
+{
+    mCadList.compact();
+    const int32_t slots = static_cast<int32_t>(mCadList.getPtrVector().size());
+    for (int32_t index = 0; index < slots; ++index) {
+        if (CADObject* object = mCadList.at(index))
+            object->setSequence(index);
+    }
+}
+
+int32_t picture::insertAt(CADObject* object, int32_t index)
+{
+    if (object == nullptr || object->getSequence() != -1 || index < 0)
+        return -1;
+    if (mCadList.at(index) == nullptr) {
+        if (index >= maxSlots)
+            return -1;
+        mCadList.setAt(index, object);
+        object->setSequence(index);
+        return index;
+    }
+    mCadList.insertBefore(index, object);
+    renumberCompacted();
+    return index;
+}
+
+int32_t picture::detachAt(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(mCadList.getPtrVector().size()))
+        return -1;
+    if (CADObject* object = mCadList.at(index)) {
+        object->setSequence(-1);
+        mCadList.setAt(index, nullptr);
+    }
+    return index;
+}
+
+int32_t picture::detach(CADObject* object)
+{
+    if (object == nullptr)
+        return -1;
+    const int32_t sequence = object->getSequence();
+    CADObject* held = mCadList.at(sequence);
+    if (held != nullptr && held != object)
+        return -1;
+    return detachAt(sequence);
+}
+
+void picture::setSize(int32_t n)
+{
+    if (n < 0)
+        n = 0;
+    const int32_t slots = static_cast<int32_t>(mCadList.getPtrVector().size());
+    for (int32_t index = slots - 1; index >= n; --index) {
+        CADObject* object = mCadList.at(index);
+        if (object == nullptr)
+            continue;
+        mCadList.setAt(index, nullptr);
+        object->setSequence(-1);
+        object->setPicture(nullptr, false);
+        delete object;
+    }
+    mCadList.resize(n);
+}
+
+int32_t picture::addCADObject(CADObject* object, int32_t index, bool notify)
+{
+    if (object == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "obj != NULL");
+        return -1;
+    }
+    if (index >= 0) {
+        insertAt(object, index);
+    } else if (object->getSequence() == -1) {
+        const int32_t slot = mCadList.getFirstFree();
+        if (slot >= maxSlots)
+            return -1;
+        mCadList.setAt(slot, object);
+        object->setSequence(slot);
+    }
+    return object->attachToPicture(this, notify);
+}
+
+void picture::addCADObject(lobject* object)
+{
+    auto* cad = dynamic_cast<CADObject*>(object);
+    if (cad == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "obj != NULL");
+        return;
+    }
+    addCADObject(cad, -1, true);
+}
+
+int32_t picture::removeCADObject(CADObject* object, bool notify)
+{
+    if (object == nullptr)
+        return -1;
+    const int32_t sequence = object->getSequence();
+    int32_t index = -1;
+    if (sequence >= 0 && mCadList.at(sequence) == object)
+        index = detachAt(sequence);
+    else
+        index = detach(object);
+    object->detachFromPicture(this, notify);
+    return index;
+}
+
+void picture::removeCADObjectAt(int32_t index)
+{
+    CADObject* object = mCadList.at(index);
+    if (object == nullptr)
+        return;
+    removeCADObject(object, true);
+    delete object;
+}
+
+void picture::relistOutlineSegments()
+{
+    // Outlines (polyLineS) list their segments themselves; the outline
+    // classes are not part of this build yet, so no entry is an outline.
+    for (CADObject* object : mCadList.getPtrVector()) {
+        if (object != nullptr && object->asPolyLine() != nullptr)
+            QV_NOT_BUILT("polyLineS::relistSegments");
+    }
+}
+
+// ---- pending registry ---------------------------------------------------------------------
+
+int32_t picture::registerPending(picture* owner, CADObject* object)
+{
+    if (object == nullptr || owner == nullptr)
+        return 0;
+    object->setSequence(-1);
+    object->setPicture(owner, true);
+    std::vector<CADObject*>& pending = pendingRegistry()[owner];
+    const auto previous = static_cast<int32_t>(pending.size());
+    pending.push_back(object);
+    return previous;
+}
+
+void picture::removePending(picture* owner, CADObject* object)
+{
+    auto found = pendingRegistry().find(owner);
+    if (found == pendingRegistry().end())
+        return;
+    std::replace(found->second.begin(), found->second.end(), object, static_cast<CADObject*>(nullptr));
+}
+
+size_t picture::pendingCount(const picture* owner)
+{
+    auto found = pendingRegistry().find(owner);
+    if (found == pendingRegistry().end())
+        return 0;
+    return static_cast<size_t>(std::count_if(found->second.begin(), found->second.end(),
+                                             [](const CADObject* object) { return object != nullptr; }));
+}
+
+void picture::flushPending(picture* owner)
+{
+    if (owner == nullptr)
+        return;
+    auto found = pendingRegistry().find(owner);
+    if (found != pendingRegistry().end()) {
+        std::vector<CADObject*> pending = std::move(found->second);
+        pendingRegistry().erase(found);
+        SparsePtrArray<CADObject*>& list = owner->mCadList;
+        int32_t next = static_cast<int32_t>(list.getPtrVector().size());
+        for (CADObject* object : pending) {
+            if (object == nullptr)
+                continue;
+            const int32_t sequence = object->getSequence();
+            if (sequence >= 0 && list.at(sequence) == object)
+                continue;
+            object->setSequence(-1);
+            while (list.at(next) != nullptr)
+                ++next;
+            if (next >= maxSlots)
+                break;
+            list.setAt(next, object);
+            object->setSequence(next);
+        }
+    }
+    owner->validateSheetFrame();
+}
+
+void picture::putAsidePendingContent()
+{
+    const int32_t slots = static_cast<int32_t>(mCadList.getPtrVector().size());
+    std::vector<CADObject*> aside;
+    for (int32_t index = 0; index < slots; ++index) {
+        CADObject* object = mCadList.at(index);
+        if (object == nullptr)
+            continue;
+        object->setSequence(-1);
+        aside.push_back(object);
+    }
+    mCadList.clear();
+    for (CADObject* object : aside) {
+        if (object->which() == sheetFrameType) {
+            object->setPicture(nullptr, false);
+            delete object;
+        } else {
+            registerPending(this, object);
+        }
+    }
+    mSheetFrameIndex = -1;
+}
+
+// ---- sheet frame --------------------------------------------------------------------------
+
+void picture::validateSheetFrame()
+{
+    CADObject* current = mCadList.at(mSheetFrameIndex);
+    if (current != nullptr && current->which() == sheetFrameType)
+        return;
+    const int32_t slots = static_cast<int32_t>(mCadList.getPtrVector().size());
+    for (int32_t index = 0; index < slots; ++index) {
+        CADObject* object = mCadList.at(index);
+        if (object == nullptr || object->which() != sheetFrameType)
+            continue;
+        if (mCadList.at(object->getSequence()) != object)
+            MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1,
+                                                        "pf == getCADList().at(pf->getSequence())");
+        mSheetFrameIndex = object->getSequence();
+        return;
+    }
+}
+
+// ---- drawing order ------------------------------------------------------------------------
+
+void picture::collectByEditCategory(drawingContext& ctx, int32_t category, std::vector<lobject*>& objects) const
+{
+    for (CADObject* object : mCadList.getPtrVector()) {
+        if (object == nullptr || object->getEditCategory() != category)
+            continue;
+        if (!object->isVisibleIn(ctx) || !planAcceptsObject(mOwner, *object, true))
+            continue;
+        objects.push_back(object);
+    }
+}
+
+void picture::collectByCategoryGroup(drawingContext& ctx, bool skipPoints, bool subSymbols, int32_t group,
+                                     std::vector<lobject*>& objects) const
+{
+    auto categories = [&](int32_t first, int32_t last) {
+        for (int32_t category = first; category <= last; ++category)
+            collectByEditCategory(ctx, category, objects);
+    };
+    switch (group) {
+    case 0:
+        categories(1, 3);
+        break;
+    case 1:
+        categories(4, 10);
+        break;
+    case 2:
+        if (mOwner != nullptr) {
+            for (lobject* object : mOwner->getOwnedList()) {
+                if (object == nullptr)
+                    continue;
+                const bool shown = subSymbols ? ctx.isLayerDisplayed(object->getLayer()) : object->isVisibleIn(ctx);
+                if (shown)
+                    objects.push_back(object);
+            }
+            for (lobject* object : mOwner->getLinkedObjectList()) {
+                if (object != nullptr && object->isVisibleIn(ctx) && planAcceptsObject(mOwner, *object, true))
+                    objects.push_back(object);
+            }
+        }
+        categories(11, 13);
+        // The CAD points of the picture come last; the point markers are
+        // kept with their own class.
+        (void)skipPoints;
+        break;
+    default:
+        collectByCategoryGroup(ctx, skipPoints, subSymbols, 0, objects);
+        collectByCategoryGroup(ctx, skipPoints, subSymbols, 1, objects);
+        collectByCategoryGroup(ctx, skipPoints, subSymbols, 2, objects);
+        break;
+    }
+}
+
+void picture::drawInCategoryOrder(drawingContext& ctx, int32_t group) const
+{
+    std::vector<lobject*> objects;
+    objects.reserve(mCadList.getPtrVector().size() + mPoints.size() +
+                    (mOwner != nullptr ? mOwner->getOwnedList().size() + mOwner->getLinkedObjectList().size() : 0));
+    collectByCategoryGroup(ctx, false, ctx.skipsSubSymbols(), group, objects);
+    drawObjects(ctx, objects);
+}
+
+void picture::drawObjects(drawingContext& ctx, const std::vector<lobject*>& objects)
+{
+    for (lobject* object : objects)
+        object->drawPlain(ctx);
+}
+
+long roundToLong(double value, bool report)
+{
+    constexpr double largest = static_cast<double>(std::numeric_limits<long>::max());
+    constexpr double smallest = static_cast<double>(std::numeric_limits<long>::min());
+    const double rounded = value >= 0.0 ? std::floor(value + 0.5) : std::ceil(value - 0.5);
+    if (std::isnan(rounded) || rounded >= largest || rounded < smallest) {
+        if (report)
+            MessagingSystem::instance().assertCode(__FILE__, __LINE__, 314004325);
+        if (std::isnan(rounded))
+            return 0;
+        return rounded >= largest ? std::numeric_limits<long>::max() : std::numeric_limits<long>::min();
+    }
+    return static_cast<long>(rounded);
+}
+
+// ---- extent and picking -------------------------------------------------------------------
+
+void picture::getExtent(drawingContext* ctx, BoundingBox3D& box) const
+{
+    for (CADObject* object : mCadList.getPtrVector()) {
+        if (object == nullptr)
+            continue;
+        if (!LayerOwner::isLayerDisplayed(object->getLayer()))
+            continue;
+        object->getExtent(ctx, box);
+    }
+}
+
+std::vector<FindInfoResult>& picture::findInCadList(FindInfoParameters& parameters)
+{
+    FindInfoParameters copy = parameters;
+    for (CADObject* object : mCadList.getPtrVector()) {
+        if (object != nullptr)
+            copy.consider(object);
+    }
+    return parameters.getResults();
+}
+
+int32_t picture::pickNearest(FindInfoParameters& parameters, FindInfoResult& result)
+{
+    const double tolerance = Line::getPickTolerance();
+    result = FindInfoResult();
+    result.distance = tolerance;
+    result.hitCode = 3;
+    if (parameters.layers == nullptr)
+        parameters.layers = getLayerSet();
+
+    std::vector<FindInfoResult>& candidates = findInCadList(parameters);
+    if (!parameters.includeLocked) {
+        std::erase_if(candidates, [](const FindInfoResult& entry) {
+            const auto* cad = dynamic_cast<const CADObject*>(entry.object);
+            if (cad == nullptr || !cad->getFlag5())
+                return false;
+            const int16_t type = cad->which();
+            return type != 31 && type != 40;
+        });
+    }
+
+    auto atTolerance = [tolerance](const FindInfoResult& entry) {
+        return std::fabs(entry.distance - tolerance) < 0.0001;
+    };
+    auto onDefaultLayer = [](const FindInfoResult& entry) {
+        return entry.object != nullptr && entry.object->getLayer() == 0;
+    };
+    auto insideOutline = [](const FindInfoResult& entry) {
+        return entry.object != nullptr && isOutlineType(entry.object->which()) && entry.distance < 0.0;
+    };
+    auto outsideOutline = [](const FindInfoResult& entry) {
+        return entry.object != nullptr && isOutlineType(entry.object->which()) && entry.distance > 0.0;
+    };
+
+    const size_t count = candidates.size();
+    for (size_t i = 0; i < count; ++i) {
+        const bool iDefault = onDefaultLayer(candidates[i]);
+        const bool iInside = insideOutline(candidates[i]);
+        const bool iAtTolerance = atTolerance(candidates[i]);
+        if (iDefault && !iInside)
+            continue;
+        bool ended = false;
+        for (size_t j = i + 1; j < count; ++j) {
+            const bool jAtTolerance = atTolerance(candidates[j]);
+            if (iAtTolerance && !jAtTolerance) {
+                std::swap(candidates[i], candidates[j]);
+                continue;
+            }
+            if (!iAtTolerance && jAtTolerance)
+                continue;
+            const bool jDefault = onDefaultLayer(candidates[j]);
+            if ((jDefault && !iDefault) || (outsideOutline(candidates[j]) && iInside && (jDefault || !iDefault))) {
+                std::swap(candidates[i], candidates[j]);
+                ended = true;
+                break;
+            }
+        }
+        if (!ended)
+            break;
+    }
+
+    if (candidates.empty())
+        return 0;
+    result = candidates.front();
+    candidates.erase(candidates.begin());
+    return 1;
+}
+
+// ---- the record ---------------------------------------------------------------------------
+
+void picture::readLegacyAxis(baseIOStream& stream)
+{
+    mAxis.read(stream);
+}
+
+void picture::writeBoxPart(baseIOStream& stream) const
+{
+    CADObject::write(stream);
+    mAxis.write(stream);
+    stream.write8(mWidth);
+    stream.write8(mCornerRadius);
+    stream.write1(static_cast<uint8_t>(mBoxFlags & 0x1f));
+    mFill.write(stream);
+}
+
+void picture::readBoxPart(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    CADObject::read(stream);
+    if (v >= CADObject::firstVersionWithoutLegacyAxis)
+        mAxis.read(stream);
+    stream.read8(mWidth);
+    if (v < 900) {
+        float radius = 0.0F;
+        stream.read4(radius);
+        mCornerRadius = radius;
+    } else {
+        stream.read8(mCornerRadius);
+    }
+    if (v >= 926) {
+        uint8_t b = 0;
+        stream.read1(b);
+        if (v <= 1048) {
+            mBoxFlags = static_cast<uint8_t>((mBoxFlags & 0xf0) | (b & 0x07) | ((b & 0x20) != 0 ? 0x08 : 0));
+            setFlagB4((b & 0x08) != 0);
+            setFlagB5((b & 0x10) != 0);
+        } else if (v <= 1362) {
+            mBoxFlags = static_cast<uint8_t>((mBoxFlags & 0xf0) | (b & 0x0f));
+        } else {
+            mBoxFlags = static_cast<uint8_t>((mBoxFlags & 0xe0) | (b & 0x1f));
+        }
+    }
+    if (v < 945 && ((static_cast<uint32_t>(mLegacyWord) >> 4) & 1u) != 0)
+        mBoxFlags |= 0x08;
+    if (v < 929) {
+        int16_t angle = 0;
+        int16_t spacing = 0;
+        stream.read2(angle);
+        stream.read2(spacing);
+        mFill.angle = angle;
+        mFill.spacing = spacing;
+    }
+    if (v < 926) {
+        uint16_t w = 0;
+        stream.read2(w);
+        auto set = [this](int32_t bit, bool on) {
+            mBoxFlags = static_cast<uint8_t>(on ? (mBoxFlags | (1u << bit)) : (mBoxFlags & ~(1u << bit)));
+        };
+        set(0, (w & 0x02) != 0);
+        set(1, (w & 0x04) != 0);
+        set(2, (w & 0x10) != 0);
+        mFill.flags = static_cast<uint8_t>((mFill.flags & ~1u) | ((w & 0x20) != 0 ? 1u : 0u));
+        setFlagB4((w & 0x700) != 0);
+        setFlagB5((w & 0x800) != 0);
+    }
+    if (v < 929) {
+        if (v < 900) {
+            uint8_t pattern = 0;
+            stream.read1(pattern);
+            mFill.fillStyle = pattern;
+        } else {
+            stream.read2(mFill.fillStyle);
+        }
+        if (v < 332) {
+            uint8_t index = 0;
+            stream.read1(index);
+            mFill.color.setFromIndex(index, false);
+        } else {
+            mFill.color.color.readRGB(stream);
+        }
+        if (v >= 926) {
+            uint8_t flag = 0;
+            stream.read1(flag);
+            mFill.flags = static_cast<uint8_t>((mFill.flags & ~1u) | (flag & 1u));
+        }
+        return;
+    }
+    mFill.read(stream);
+}
+
+baseIOStream& picture::write(baseIOStream& stream) const
+{
+    stream.write2(formatVersion);
+    writeBoxPart(stream);
+    stream.write4(static_cast<int32_t>(mCadList.getPtrVector().size()));
+    stream.write4(-1);
+    stream.write4(mSheetFrameIndex);
+    stream.write4(mNorthAngle);
+    stream.write2(mLabelTextSize);
+    stream.write2(static_cast<int16_t>(mOptions));
+    mLengthFormat.write(stream);
+    const int32_t numItems = countObjects();
+    stream.write4(numItems);
+    int32_t i = 0;
+    for (CADObject* object : mCadList.getPtrVector()) {
+        if (object == nullptr)
+            continue;
+        writeObject(object, stream, true);
+        ++i;
+    }
+    if (numItems != i)
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "numItems == i");
+    return stream;
+}
+
+void picture::placeReadObject(CADObject* object)
+{
+    const int32_t recorded = object->getSequence();
+    object->setSequence(-1);
+    if (recorded < 0)
+        return;
+    // A recorded index far beyond the objects of the record would make the
+    // list enormous: such an object waits with the pending ones.
+    if (recorded < maxSlots && mCadList.at(recorded) == nullptr)
+        addCADObject(object, recorded, true);
+    else
+        registerPending(this, object);
+}
+
+void picture::readObjects(baseIOStream& stream, int32_t version)
+{
+    int32_t count = 0;
+    stream.read4(count);
+    if (count < 0 || count > maxSlots)
+        throw baseIOStream::badData;
+    const size_t items = stream.checkCount(count, 2);
+    for (size_t item = 0; item < items; ++item) {
+        lobject* created = createObjectFromStream(stream, true);
+        if (created == nullptr)
+            throw baseIOStream::badData;
+        if (isSharedNullObject(created) || created->which() == -1) {
+            deleteReadObject(created);
+            continue;
+        }
+        auto* object = dynamic_cast<CADObject*>(created);
+        if (object == nullptr) {
+            // Not a drafting object: its body is read and dropped.
+            try {
+                readObjectBody(stream, created, true);
+            } catch (baseIOStream::exception e) {
+                delete created;
+                if (e == baseIOStream::abortRead)
+                    throw;
+                continue;
+            } catch (...) {
+                delete created;
+                throw;
+            }
+            delete created;
+            continue;
+        }
+        object->setPicture(this, true);
+        try {
+            readObjectBody(stream, object, true);
+        } catch (baseIOStream::exception e) {
+            object->setSequence(-1);
+            object->setPicture(nullptr, true);
+            delete object;
+            if (e == baseIOStream::abortRead || !stream.isFileStream())
+                throw;
+            continue;
+        } catch (...) {
+            object->setSequence(-1);
+            object->setPicture(nullptr, true);
+            delete object;
+            throw;
+        }
+        placeReadObject(object);
+    }
+    relistOutlineSegments();
+    (void)version;
+}
+
+baseIOStream& picture::read(baseIOStream& stream)
+{
+    putAsidePendingContent();
+
+    int32_t v = stream.getVersion();
+    if (v == -1 || v > 234) {
+        int16_t version = 0;
+        stream.read2(version);
+        if (v == -1) {
+            stream.setVersion(version);
+            v = version;
+        } else if (version != v) {
+            MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "s.getVersion() == version");
+        }
+    }
+    int32_t slots = 0;
+    if (v < 300) {
+        stream.skip(4);
+        int16_t count = 0;
+        stream.read2(count);
+        slots = count;
+        stream.skip(142);
+    }
+    readBoxPart(stream);
+    if (v >= 300) {
+        if (v >= 543) {
+            stream.read4(slots);
+        } else {
+            int16_t count = 0;
+            stream.read2(count);
+            slots = count;
+        }
+    }
+    mCadList.clear();
+    if (slots < 0 || slots > maxSlots)
+        throw baseIOStream::badData;
+    if (v < 420)
+        stream.skip(8);
+    if (v < 300)
+        stream.skip(50);
+    if (v >= 900) {
+        int32_t dropped = 0;
+        stream.read4(dropped);
+    } else {
+        int16_t dropped = 0;
+        stream.read2(dropped);
+    }
+    stream.read4(mSheetFrameIndex);
+    if (v < 999)
+        --mSheetFrameIndex;
+    if (v < 300)
+        stream.skip(98);
+    stream.read4(mNorthAngle);
+    if (v < 420)
+        stream.skip(2);
+    stream.read2(mLabelTextSize);
+    int16_t options = 0;
+    stream.read2(options);
+    mOptions = static_cast<uint16_t>(options);
+    if (v >= 1520) {
+        mLengthFormat.read(stream);
+        if (v < 1535)
+            mLengthFormat.twoUnits = true;
+    } else {
+        mLengthFormat = makeDefaultLengthFormat();
+    }
+    if (v < 1268)
+        stream.skip(2);
+    if (v < 420)
+        stream.skip(2);
+    if (v < 300)
+        stream.skip(8);
+    if (v >= 160 && v < 300)
+        stream.skip(4);
+    if (v > 484)
+        readObjects(stream, v);
+    validateSheetFrame();
+    return stream;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cad/picture.h"
+#include "document/Document.h"
 #include "document/plan.h"
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
@@ -466,17 +467,19 @@ plan* readPlanFile(pictIO& file, Document* document, int16_t floorNumber)
         try {
             header.read(stream);
             file.setVersion(header.version);
-            if (!access.acceptFileVersion)
-                QV_NOT_BUILT("Document::acceptFileVersion");
-            if (!access.acceptFileVersion(document, header.version))
+            const bool accepted = access.acceptFileVersion
+                                      ? access.acceptFileVersion(document, header.version)
+                                      : (document == nullptr || document->checkFileVersion(header.version));
+            if (!accepted)
                 return nullptr;
 
             floor = std::make_unique<plan>(document);
             devTrans view;
             header.applyToView(view);
-            if (!access.setViewTransform)
-                QV_NOT_BUILT("Document::setViewTransform");
-            access.setViewTransform(document, view);
+            if (access.setViewTransform)
+                access.setViewTransform(document, view);
+            else if (document != nullptr)
+                document->setViewTransform(view);
             floor->read(stream);
         } catch (baseIOStream::exception code) {
             if (code == baseIOStream::abortRead)
@@ -490,17 +493,20 @@ plan* readPlanFile(pictIO& file, Document* document, int16_t floorNumber)
         // A further floor needs the first one; it is refused before the
         // document takes it.
         if (floorNumber != 1) {
-            if (!access.hasFirstFloor)
-                QV_NOT_BUILT("Document::hasFirstFloor");
-            if (!access.hasFirstFloor(document)) {
+            const bool hasFirst = access.hasFirstFloor ? access.hasFirstFloor(document)
+                                                       : (document != nullptr && document->getFloorPlan(1) != nullptr);
+            if (!hasFirst) {
                 messages().reportCode(__FILE__, __LINE__, errorKind, codeNoFirstFloor);
                 return nullptr;
             }
         }
-        if (!access.installFloor)
+        if (!access.installFloor && document == nullptr)
             QV_NOT_BUILT("Document::installFloor");
         plan* installed = floor.release();
-        access.installFloor(document, installed, floorNumber);
+        if (access.installFloor)
+            access.installFloor(document, installed, floorNumber);
+        else
+            document->setFloorPlan(floorNumber, installed);
         // The document owns the floor from here on: a failure in the
         // records after the plan record is reported and the floor kept.
         try {

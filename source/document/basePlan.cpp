@@ -1,10 +1,16 @@
 #include "document/basePlan.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/legacyFloorDefaults.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "geometry/DraftUnits.h"
+#include "geometry/rgbColor.h"
 #include "error/NotBuilt.h"
 #include "geometry/Location.h"
 #include "geometry/Location3.h"
@@ -15,6 +21,26 @@ namespace
 {
 // The first version whose plans carry their identity record.
 constexpr int32_t firstVersionWithPlanID = 1062;
+// A cabinet kind without a default kind code.
+constexpr uint32_t traceUnknownCabinetKind = 314007989;
+// The option bit of metric documents.
+constexpr int32_t metricOption = 32;
+
+// The unit systems, imperial first.
+struct UnitSystem
+{
+    int16_t fractionBase;
+    double tolerance;
+    double inchEquivalent;
+    double footEquivalent;
+    int16_t fractionsPerInchEquivalent;
+};
+constexpr UnitSystem unitSystems[2] = {{16, 0.0625, 1.0, 12.0, 16}, {10, 0.1, 2.5, 30.0, 25}};
+
+const UnitSystem& unitSystemOf(const basePlan& owner)
+{
+    return unitSystems[owner.isMetric() ? 1 : 0];
+}
 } // namespace
 
 basePlan::basePlan() = default;
@@ -23,10 +49,16 @@ basePlan::basePlan(managedDocument* document) : managedObject<>(document)
 {
 }
 
+basePlan::basePlan(const basePlan& other) : lobject(other), managedObject<>(other)
+{
+}
+
 basePlan::~basePlan() = default;
 
 baseIOStream& basePlan::read(baseIOStream& stream)
 {
+    // An old file fills the record while it is read.
+    getLegacyDefaults();
     if (stream.getVersion() >= firstVersionWithPlanID) {
         managedObject<>::read(stream);
     } else if (stream.getDocument() != nullptr) {
@@ -49,17 +81,162 @@ Document* basePlan::getDocPtr() const
 
 genPlanInfo* basePlan::getGenInfo() const
 {
-    QV_NOT_BUILT("basePlan::getGenInfo");
+    Document* document = getDocPtr();
+    return document != nullptr ? document->getGenInfo() : nullptr;
+}
+
+void basePlan::markModified()
+{
+    if (Document* document = getDocPtr())
+        document->markModified();
+}
+
+bool basePlan::isLayout() const
+{
+    const Document* document = getDocPtr();
+    if (document == nullptr) {
+        QV_ASSERT(getDocPtr() != NULL);
+        return false;
+    }
+    return document->isLayout();
 }
 
 void basePlan::redrawObject(lobject*, int32_t, bool)
 {
-    QV_NOT_BUILT("basePlan::redrawObject");
+    if (getDocPtr() == nullptr)
+        return;
+    QV_NOT_BUILT("Document::redrawObject");
 }
 
 void basePlan::refresh()
 {
-    QV_NOT_BUILT("basePlan::refresh");
+    resetCache();
+    redrawObject(nullptr, 2, true);
+}
+
+// ---- unit system -----------------------------------------------------------------------
+
+bool basePlan::isMetric() const
+{
+    const genPlanInfo* mGenInfo = getGenInfo();
+    if (mGenInfo == nullptr) {
+        QV_ASSERT(mGenInfo != NULL);
+        return false;
+    }
+    return mGenInfo->testFlag(metricOption);
+}
+
+int16_t basePlan::getFractionBase() const
+{
+    return unitSystemOf(*this).fractionBase;
+}
+
+double basePlan::getTolerance() const
+{
+    return unitSystemOf(*this).tolerance;
+}
+
+double basePlan::getInchEquivalent() const
+{
+    return unitSystemOf(*this).inchEquivalent;
+}
+
+double basePlan::getFootEquivalent() const
+{
+    return unitSystemOf(*this).footEquivalent;
+}
+
+int16_t basePlan::getFractionsPerInchEquivalent() const
+{
+    return unitSystemOf(*this).fractionsPerInchEquivalent;
+}
+
+// ---- default objects ---------------------------------------------------------------------
+
+lobject* basePlan::getDefaultObject(int16_t code) const
+{
+    genPlanInfo* gp = getGenInfo();
+    if (gp == nullptr) {
+        QV_ASSERT(gp != NULL);
+        return nullptr;
+    }
+    return gp->getDefaultObject(code);
+}
+
+int16_t basePlan::cabinetDefaultKind(int16_t cabinetKind)
+{
+    switch (cabinetKind) {
+    case 0:
+        return 5;
+    case 1:
+        return 6;
+    case 2:
+        return 7;
+    case 3:
+        return 8;
+    case 4:
+        return 37;
+    case 5:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+lobject* basePlan::getDefaultCabinet(int16_t cabinetKind) const
+{
+    const int16_t code = cabinetDefaultKind(cabinetKind);
+    if (code == 0) {
+        if (cabinetKind != 6 && cabinetKind != 10)
+            QV_DEBUG_TRACE(traceUnknownCabinetKind);
+        return nullptr;
+    }
+    return getDefaultObject(code);
+}
+
+// ---- legacy per-floor defaults -------------------------------------------------------------
+
+legacyFloorDefaults& basePlan::getLegacyDefaults()
+{
+    if (!mLegacyDefaults)
+        mLegacyDefaults = std::make_unique<legacyFloorDefaults>();
+    return *mLegacyDefaults;
+}
+
+rgbColor basePlan::getLegacyColor(int32_t index) const
+{
+    const auto number = static_cast<uint16_t>(index);
+    if (number < legacyFloorDefaults::kNumLegacyColors && mLegacyDefaults)
+        return mLegacyDefaults->getColor(number);
+    return rgbColor(255, 255, 0);
+}
+
+rgbColor basePlan::getPaletteColor(int32_t index) const
+{
+    return getLegacyColor(index);
+}
+
+uint8_t basePlan::getLegacyScaleByte() const
+{
+    if (mLegacyDefaults)
+        return mLegacyDefaults->scaleByte;
+    return static_cast<uint8_t>(std::nearbyint(3.5 * subunitsPerDraftInch));
+}
+
+void basePlan::setLegacyScaleByte(uint8_t value)
+{
+    getLegacyDefaults().scaleByte = value;
+}
+
+// ---- page and dimension settings -------------------------------------------------------------
+
+DimensionDefaults basePlan::getDimensionDefaults() const
+{
+    return DimensionDefaults();
+}
+
+void basePlan::getDimensionStyle(uint8_t&, int16_t&, rgbColor&) const
+{
 }
 
 // ---- plan flags ------------------------------------------------------------------------
@@ -98,11 +275,6 @@ void basePlan::resetCache()
 {
 }
 
-void basePlan::clearContents()
-{
-    QV_NOT_BUILT("basePlan::clearContents");
-}
-
 void basePlan::mapPoint2D(Location& out, const Location& point) const
 {
     out = point;
@@ -111,26 +283,6 @@ void basePlan::mapPoint2D(Location& out, const Location& point) const
 void basePlan::mapPoint(Location3& out, const Location& point) const
 {
     out = Location3(point.x, point.y, 0.0);
-}
-
-std::list<lobject*>& basePlan::getOwnedList()
-{
-    QV_NOT_BUILT("basePlan::getOwnedList");
-}
-
-const std::list<lobject*>& basePlan::getOwnedList() const
-{
-    QV_NOT_BUILT("basePlan::getOwnedList");
-}
-
-std::list<lobject*>& basePlan::getLinkedObjectList()
-{
-    QV_NOT_BUILT("basePlan::getLinkedObjectList");
-}
-
-const std::list<lobject*>& basePlan::getLinkedObjectList() const
-{
-    QV_NOT_BUILT("basePlan::getLinkedObjectList");
 }
 
 void basePlan::addOwnedObject(lobject* object, bool atBack)

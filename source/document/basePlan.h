@@ -1,8 +1,9 @@
-// basePlan: the common base of floor plans and sub-documents (CAD sheets
-// and details). Only what the object base needs is here so far: the class
-// itself with its identity part, its record (the identity record, then the
-// common object record) and the few plan services the object base calls.
-// The plan model adds the rest when it is built.
+// basePlan: the common base of floor plans and sub-documents (CAD sheets,
+// details and 3D view documents): the identity part, the record (the
+// identity record, then the common object record), the plan flags, the
+// pending actions, the owned and linked objects, and the questions every
+// object may ask its plan: the unit system, the option set, the default
+// objects, the page and dimension settings.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,20 @@
 #include "objectmodel/lobject.h"
 #include "objectmodel/managedObject.h"
 
+class DimensionDefaults;
 class Document;
-class genPlanInfo;
+class LayerObject;
 class Location;
 class Location3;
+class cabinet;
+class fontObj;
+class genPlanInfo;
+class genPlanInfoOptionBits;
+class legacyFloorDefaults;
 class plan;
+class printerSetupInfo;
+class rgbColor;
+class sheetSetup;
 
 class basePlan : public lobject, public managedObject<>
 {
@@ -27,7 +37,9 @@ public:
     // one.
     basePlan();
     explicit basePlan(managedDocument* document);
-    basePlan(const basePlan&) = delete;
+    // The object and identity parts of other (the same document); flags
+    // clear, no legacy defaults, no pending actions.
+    basePlan(const basePlan& other);
     basePlan& operator=(const basePlan&) = delete;
     ~basePlan() override;
 
@@ -48,6 +60,81 @@ public:
     // The plan-wide defaults of the plan's document, or null.
     virtual genPlanInfo* getGenInfo() const;
 
+    // The document's modified mark (nothing without a document).
+    void markModified();
+    // Whether the plan's document is a layout; without a document
+    // "getDocPtr() != NULL" is reported and false answered.
+    bool isLayout() const;
+
+    // ---- unit system ----------------------------------------------------------------------
+    // Imperial or metric by option bit 32 of the plan-wide defaults. Without
+    // them "mGenInfo != NULL" is reported and the imperial values answer.
+    //                                   imperial  metric
+    //   getFractionBase                 16        10      fractions per unit
+    //   getTolerance                    0.0625    0.1     one fraction
+    //   getInchEquivalent               1.0       2.5
+    //   getFootEquivalent               12        30
+    //   getFractionsPerInchEquivalent   16        25
+    bool isMetric() const;
+    int16_t getFractionBase() const;
+    double getTolerance() const;
+    double getInchEquivalent() const;
+    double getFootEquivalent() const;
+    int16_t getFractionsPerInchEquivalent() const;
+
+    // ---- the option set -------------------------------------------------------------------
+    // The 128 plan-wide option bits; a bit above 127 throws
+    // std::out_of_range.
+    virtual const genPlanInfoOptionBits* getOptionBits() const = 0;
+    virtual void setOptionBits(const genPlanInfoOptionBits& bits) = 0;
+    virtual bool testOption(int32_t bit) const = 0;
+    virtual void setOption(int32_t bit, bool value) = 0;
+    bool testOption81() const { return testOption(81); }
+    void setOption81(bool value) { setOption(81, value); }
+
+    // ---- default objects ------------------------------------------------------------------
+    // The prototype that the plan-wide defaults hold for a default kind
+    // code; without plan-wide defaults "gp != NULL" is reported and null
+    // answered.
+    lobject* getDefaultObject(int16_t code) const;
+    lobject* getDefaultWindow() const { return getDefaultObject(3); }
+    lobject* getDefaultRoad() const { return getDefaultObject(11); }
+    lobject* getDefaultRoadClass1() const { return getDefaultObject(12); }
+    // The prototype of a cabinet kind (0 to 5); kinds 6 and 10 have none,
+    // any other kind is reported as an internal error (314007989). Null
+    // when there is none.
+    lobject* getDefaultCabinet(int16_t cabinetKind) const;
+    // The default kind code of a cabinet kind; 0 for none.
+    static int16_t cabinetDefaultKind(int16_t cabinetKind);
+
+    // ---- the legacy per-floor defaults of older files ---------------------------------------
+    // The record, created with its defaults on first use.
+    legacyFloorDefaults& getLegacyDefaults();
+    legacyFloorDefaults* getLegacyDefaultsIfAny() const { return mLegacyDefaults.get(); }
+    // The record's colour for an index below 40; yellow otherwise or when
+    // the plan has no record.
+    rgbColor getLegacyColor(int32_t index) const;
+    // The colour of an old palette number: the same as getLegacyColor.
+    rgbColor getPaletteColor(int32_t index) const;
+    // The record's scale byte; without a record 3.5 times the fractions per
+    // inch equivalent now in force (56 imperial, 88 metric).
+    uint8_t getLegacyScaleByte() const;
+    void setLegacyScaleByte(uint8_t value);
+
+    // ---- page and dimension settings --------------------------------------------------------
+    virtual printerSetupInfo& getPrinterSetupInfo() const = 0;
+    virtual sheetSetup& getSheetSetup() const = 0;
+    virtual const fontObj& getDimensionFont() const = 0;
+    virtual void setDimensionFont(const fontObj& font) = 0;
+    // The layer object whose layer is the plan's current layer.
+    virtual LayerObject* getLayerObject() const = 0;
+    // A default-constructed set here; floors answer the plan-wide one.
+    virtual DimensionDefaults getDimensionDefaults() const;
+    virtual void setDimensionDefaults(const DimensionDefaults&) {}
+    // Nothing here: the outputs keep their values.
+    virtual void getDimensionStyle(uint8_t& styleByte, int16_t& styleValue, rgbColor& colour) const;
+    virtual void setDimensionStyle(uint8_t, int16_t, const rgbColor&) {}
+
     // ---- plan flags ---------------------------------------------------------------------
     // Bit 0 and bit 1 of the flag byte; the other bits are left as they are.
     virtual void setFlag0(bool value);
@@ -67,7 +154,7 @@ public:
     // Forgets cached derived values (the floor's extent).
     virtual void resetCache();
     // Empties the plan of everything it owns. Each plan kind defines it.
-    virtual void clearContents();
+    virtual void clearContents() = 0;
     // Plan coordinates of a point; plans without their own mapping copy the
     // point (at height 0 for the 3D form).
     virtual void mapPoint2D(Location& out, const Location& point) const;
@@ -75,10 +162,10 @@ public:
 
     // The owned objects (the plan deletes them) and the linked objects (only
     // referred to). Each plan kind keeps its own lists.
-    virtual std::list<lobject*>& getOwnedList();
-    virtual const std::list<lobject*>& getOwnedList() const;
-    virtual std::list<lobject*>& getLinkedObjectList();
-    virtual const std::list<lobject*>& getLinkedObjectList() const;
+    virtual std::list<lobject*>& getOwnedList() = 0;
+    virtual const std::list<lobject*>& getOwnedList() const = 0;
+    virtual std::list<lobject*>& getLinkedObjectList() = 0;
+    virtual const std::list<lobject*>& getLinkedObjectList() const = 0;
     // Null is ignored; the object is put at the back or the front and
     // attached to the plan.
     virtual void addOwnedObject(lobject* object, bool atBack);
@@ -121,12 +208,16 @@ public:
     bool isRegistered() const override { return true; }
     basePlan* getBasePlanPtr() const override;
 
-    // Asks the document to redraw one object (mode, erase).
+    // Asks the document to redraw one object (mode -1), or the whole plan
+    // (no object, mode 2), in the windows that show the plan. Nothing
+    // without a document.
     virtual void redrawObject(lobject* object, int32_t mode, bool erase);
-    // Refreshes the plan after objects moved between floors.
+    // Refreshes the plan after objects moved between floors: cached values
+    // are dropped and the whole plan is redrawn.
     virtual void refresh();
 
 private:
+    std::unique_ptr<legacyFloorDefaults> mLegacyDefaults;
     uint8_t mPlanFlags = 0;
     std::unique_ptr<std::vector<std::function<void()>>> mPendingActions =
         std::make_unique<std::vector<std::function<void()>>>();

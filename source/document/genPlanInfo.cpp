@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "document/genPlanInfoTables.h"
+#include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "objectmodel/ObjectFactory.h"
@@ -282,15 +284,53 @@ void genPlanInfo::setDefaultValue(int32_t index, int16_t value)
 
 // ---- default objects ------------------------------------------------------------------------------
 
-lobject* genPlanInfo::getDefaultObject(int32_t index) const
+namespace
 {
+constexpr const char* sizeCondition = "gpiDefaultObjects.size() == DefaultNumDefaults";
+
+// The order in which missing prototypes are made.
+constexpr int32_t creationOrder[] = {1,  2,  3,  4,  5,  6,  7,  37, 8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                     19, 20, 21, 22, 33, 34, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36};
+static_assert(sizeof(creationOrder) / sizeof(creationOrder[0]) == DefaultNumDefaults - 1);
+} // namespace
+
+bool genPlanInfo::checkDefaultTableSize() const
+{
+    if (gpiDefaultObjects.size() == static_cast<size_t>(DefaultNumDefaults))
+        return true;
+    MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, sizeCondition);
+    return false;
+}
+
+lobject* genPlanInfo::peekDefaultObject(int32_t index) const
+{
+    checkDefaultTableSize();
     if (index < 0 || static_cast<size_t>(index) >= gpiDefaultObjects.size())
         return nullptr;
     return gpiDefaultObjects[static_cast<size_t>(index)];
 }
 
+bool genPlanInfo::hasDefaultObject(int32_t index) const
+{
+    return peekDefaultObject(index) != nullptr;
+}
+
+lobject* genPlanInfo::getDefaultObject(int32_t index)
+{
+    checkDefaultTableSize();
+    if (index < 0 || static_cast<size_t>(index) >= gpiDefaultObjects.size())
+        return nullptr;
+    lobject*& slot = gpiDefaultObjects[static_cast<size_t>(index)];
+    if (slot == nullptr && index > 0)
+        slot = DefaultObjectRegistry::create(index, *this, mDocument);
+    return slot;
+}
+
 void genPlanInfo::setDefaultObject(int32_t index, lobject* object)
 {
+    checkDefaultTableSize();
+    if (object == nullptr)
+        return;
     if (index < 1 || index >= DefaultNumDefaults) {
         delete object;
         throw std::out_of_range("default object slot");
@@ -298,20 +338,49 @@ void genPlanInfo::setDefaultObject(int32_t index, lobject* object)
     if (gpiDefaultObjects.size() < static_cast<size_t>(DefaultNumDefaults))
         gpiDefaultObjects.resize(static_cast<size_t>(DefaultNumDefaults), nullptr);
     lobject*& slot = gpiDefaultObjects[static_cast<size_t>(index)];
-    if (slot != object)
-        delete slot;
+    if (slot == object)
+        return;
+    delete slot;
     slot = object;
 }
 
-void genPlanInfo::ensureDefaultObjects()
+void genPlanInfo::ensureDefaultObjects(bool deleteFirst)
 {
-    if (gpiDefaultObjects.size() < static_cast<size_t>(DefaultNumDefaults))
-        gpiDefaultObjects.resize(static_cast<size_t>(DefaultNumDefaults), nullptr);
-    for (int32_t index = 1; index < DefaultNumDefaults; ++index) {
+    while (gpiDefaultObjects.size() > static_cast<size_t>(DefaultNumDefaults)) {
+        delete gpiDefaultObjects.back();
+        gpiDefaultObjects.pop_back();
+    }
+    gpiDefaultObjects.resize(static_cast<size_t>(DefaultNumDefaults), nullptr);
+    if (deleteFirst)
+        deleteDefaultObjects();
+    for (int32_t index : creationOrder) {
         lobject*& slot = gpiDefaultObjects[static_cast<size_t>(index)];
         if (slot == nullptr)
             slot = DefaultObjectRegistry::create(index, *this, mDocument);
     }
+}
+
+std::string genPlanInfo::defaultObjectName(int32_t index)
+{
+    return genPlanInfoTables::defaultObjectName(index);
+}
+
+int32_t genPlanInfo::defaultIndexForCommand(int32_t command)
+{
+    for (const auto& entry : genPlanInfoTables::defaultsCommands()) {
+        if (entry.command == command)
+            return entry.defaultIndex;
+    }
+    return 0;
+}
+
+int32_t genPlanInfo::commandForDefaultIndex(int32_t index)
+{
+    for (const auto& entry : genPlanInfoTables::defaultsCommands()) {
+        if (entry.defaultIndex == index)
+            return entry.command;
+    }
+    return -1;
 }
 
 void genPlanInfo::writeDefaultObjects(baseIOStream& stream) const
@@ -365,6 +434,33 @@ void genPlanInfo::readDefaultObjects(baseIOStream& stream)
     deleteDefaultObjects();
     gpiDefaultObjects = std::move(slots);
     ensureDefaultObjects();
+}
+
+// ---- roof defaults ----------------------------------------------------------------------------------
+
+lobject* genPlanInfo::setRoofDefaults(lobject* defaults)
+{
+    if (defaults == nullptr || defaults == roofDefaults)
+        return defaults;
+    delete roofDefaults;
+    roofDefaults = defaults;
+    return defaults;
+}
+
+void genPlanInfo::forEachDefaultObject(const std::function<void(lobject&)>& operation)
+{
+    for (lobject* object : gpiDefaultObjects) {
+        if (object != nullptr)
+            operation(*object);
+    }
+}
+
+// ---- older floor records ----------------------------------------------------------------------------
+
+void genPlanInfo::readLegacyBlock(baseIOStream&, int32_t)
+{
+    // The layout of these blocks is not known to this program yet.
+    QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
 }
 
 // ---- framing defaults -----------------------------------------------------------------------------

@@ -5,15 +5,23 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Wall/WallType.h"
 #include "document/DefaultObjectRegistry.h"
+#include "layers/patterns/FilePattern.h"
+#include "materials/materialTable.h"
 #include "objectmodel/lobject.h"
 
 class Document;
+class LegacyColourTable;
 class baseIOStream;
+class matDesc;
 
 // One of the plan's two grids: spacing in drafting subunits (sixteenths of
 // an inch or millimetres), colour and three flags.
@@ -119,16 +127,40 @@ public:
     int16_t getDefaultValue(int32_t index) const;
     void setDefaultValue(int32_t index, int16_t value);
     bool defaultMaterialsReady = false;
+    // The material at a material index of the plan's table, or null.
+    matDesc* getDefaultMaterial(int32_t index) const;
+    // Sets the 43 default materials up once (nothing when they are ready).
+    // With the colour table of a plan of the oldest formats, 40 colour
+    // materials are made from it, the old colour numbers are mapped to them
+    // and the legacy default colours become the first defaults.
+    void setUpDefaultMaterials(const LegacyColourTable* olderPlan);
+    // Entries 29, 30 and 33 serve no category: they become -1.
+    void clearUnusedDefaults();
+    // The defaults of a new plan, or of one converted from the oldest
+    // formats (its colour table given): wall-layer materials, framing,
+    // categories, default materials, wall types.
+    void setUpNewPlanDefaults(const LegacyColourTable* olderPlan);
 
     // ---- default objects --------------------------------------------------
-    // The prototype of a slot (null while its class is not in the program).
-    lobject* getDefaultObject(int32_t index) const;
+    // The prototype of a slot, made when it is missing (null while its class
+    // is not in the program, and for slot 0).
+    lobject* getDefaultObject(int32_t index);
+    // The prototype of a slot as it is, without making it.
+    lobject* peekDefaultObject(int32_t index) const;
+    bool hasDefaultObject(int32_t index) const;
     // Replaces a slot's prototype (the old one is deleted); the table owns
-    // the new one.
+    // the new one. A null object, or the one already held, changes nothing.
     void setDefaultObject(int32_t index, lobject* object);
-    // Brings the table to 38 slots and creates every missing prototype whose
-    // factory is registered; nothing is deleted.
-    void ensureDefaultObjects();
+    // Brings the table to 38 slots (deleting every prototype first when
+    // deleteFirst is set) and creates every missing prototype whose factory
+    // is registered, in the order the plan has always made them.
+    void ensureDefaultObjects(bool deleteFirst = false);
+    // The name of a slot ("Exterior Door", ...).
+    static std::string defaultObjectName(int32_t index);
+    // The slot a defaults command edits (0 for other commands), and the
+    // command of a slot (-1 for slots without one).
+    static int32_t defaultIndexForCommand(int32_t command);
+    static int32_t commandForDefaultIndex(int32_t index);
     // Field 25 of the record: the u32 count, then per slot a presence byte
     // and the object record. Prototypes of classes not in the program yet are
     // kept as their raw records.
@@ -136,6 +168,109 @@ public:
     // Replaces the table by the list read; fixes up the lists of versions
     // 938 to 1061 and ensures the defaults.
     void readDefaultObjects(baseIOStream& stream);
+
+    // ---- materials ------------------------------------------------------------
+    // Adds a material: with reuse the first free entry from 43 on, else at
+    // the end. False only for an empty pointer or a full table.
+    bool addMaterial(const std::shared_ptr<matDesc>& material, bool reuse);
+    void setMaterial(int16_t index, const std::shared_ptr<matDesc>& material);
+    // Empty for a free, negative or out-of-range index.
+    std::shared_ptr<matDesc> getMaterialEntry(int32_t index) const;
+    void assignMaterials(const materialTable& other) { planMaterials.assign(other); }
+    int32_t materialCount() const { return static_cast<int32_t>(planMaterials.size()); }
+    // The index of an equal material; a copy is added when there is none.
+    // -32768 only when the table is full.
+    int16_t findMaterialIndex(const matDesc& material);
+    // A material index of source becomes the index of the same material in
+    // this plan (added when missing); -32768 when source has none there.
+    void remapMaterialIndex(int16_t& reference, const genPlanInfo& source);
+    // Materials of types past the last known one without a pattern of their
+    // own become area materials.
+    void normaliseMaterialTypes();
+    // Gives the later of two equal materials a name of its own, and tells
+    // the user.
+    void makeMaterialNamesUnique();
+    // The 65 materials wall layers use by default, appended to the table;
+    // the colours come from the colour table of an older plan when given.
+    // The names and DXF codes come from the materials strings file.
+    void makeWallLayerMaterials(const LegacyColourTable* olderPlan);
+    void makeWallLayerMaterials(const std::vector<std::string>& names, const std::vector<std::string>& dxfCodes,
+                                const LegacyColourTable* olderPlan);
+    // The materials a document uses: the default materials, those of the
+    // wall types, the roof defaults and the default objects, then those the
+    // objects and floors of the document report (when one is given).
+    void collectUsedMaterials(const Document* document, std::set<int16_t>& indices) const;
+
+    materialTable planMaterials;
+
+    // ---- material categories ---------------------------------------------------
+    // Stores a category in the first free slot; false for null.
+    bool addCategory(lobject* category);
+    // The slot of the first category named so (letter case ignored); -1
+    // when there is none or name is null.
+    int32_t findCategory(const char* name) const;
+    // Makes the 23 standard categories and files the default wall-layer
+    // materials under them; false when the plan has categories already.
+    bool makeStandardCategories();
+
+    // ---- fill patterns --------------------------------------------------------
+    // Entry i, or null after message 314007943 for an index out of range.
+    filePattern* getFilePattern(int32_t index);
+    int16_t getFilePatternCount() const { return static_cast<int16_t>(filePatterns.size()); }
+    // Appends an entry that takes the pattern's value, name, scale, legacy
+    // flag and pattern (moved out of the argument); answers its index.
+    int32_t addFilePattern(filePattern& source);
+    // A pattern number of source (20 and up: its file patterns) becomes the
+    // number of an equal pattern of target, which gets a copy when it has
+    // none.
+    static void remapPatternNumber(int16_t& reference, genPlanInfo& source, genPlanInfo& target);
+
+    std::vector<filePattern> filePatterns;
+
+    // ---- wall types -------------------------------------------------------------
+    // Entry |n| (negative numbers name the same entry); the default wall
+    // type for numbers out of range. An empty list is first ensured.
+    const WallType& getWallType(int32_t n);
+    bool isValidWallType(int32_t n) const;
+    // Loads the default wall-layer file when the list is short (fewer than
+    // 1 entry for versions past 938 and -1, else fewer than 6), guarantees
+    // entry 0 and brings it up to date for the version.
+    void ensureWallTypes(int32_t version);
+    // Loads a wall-layer file (the default one for an empty path) and
+    // merges its wall types; with replace, types of the same name take the
+    // loaded build-up.
+    void loadWallTypes(const std::string& path, bool replace);
+    // Merges loaded wall types: a type named like an existing one (blanks
+    // normalised, case ignored) replaces it only with replace; the others
+    // are appended.
+    void mergeWallTypes(std::vector<WallType> loaded, bool replace);
+    // The number of an equal wall type of this plan, or of a copy added
+    // with a unique name and this plan's materials.
+    int32_t findOrAddWallType(genPlanInfo& other, const WallType& type);
+
+    std::vector<WallType> lineHead;
+
+    // ---- small accessors ------------------------------------------------------
+    double getFirstDraftLength() const { return draftLengths[0]; }
+    void setFirstDraftLength(double length) { draftLengths[0] = length; }
+    std::vector<lobject*>& getLights() { return lights; }
+    const std::vector<lobject*>& getLights() const { return lights; }
+    // Set while a floor of the plan holds billboards.
+    void setBillboardFlag(bool value) { billboardFlag = value; }
+    bool getBillboardFlag() const { return billboardFlag; }
+    bool billboardFlag = false;
+    // One of the six blocks of plan-wide defaults that floor records older
+    // than version 963 carry (block 1 to 6, in the order of the floor
+    // record).
+    void readLegacyBlock(baseIOStream& stream, int32_t block);
+
+    // ---- roof defaults ----------------------------------------------------
+    // Takes new roof defaults: null is ignored (answers null); the object
+    // already held is answered unchanged; otherwise the old one is deleted
+    // and the new one answered.
+    lobject* setRoofDefaults(lobject* defaults);
+    // Calls the operation on every prototype there is.
+    void forEachDefaultObject(const std::function<void(lobject&)>& operation);
 
     // ---- framing defaults -------------------------------------------------
     // Framing specifications are not in the program yet: both report not
@@ -205,7 +340,12 @@ public:
 private:
     void readHeaderBlock(baseIOStream& stream);
     void readBody(baseIOStream& stream);
+    // The block list of files before version 1210; its blocks keep their
+    // slots.
+    void readLegacyBlockList(baseIOStream& stream);
     static void deleteAll(std::vector<lobject*>& objects);
+    // Reports the size assertion when the table does not hold 38 slots.
+    bool checkDefaultTableSize() const;
     void deleteDefaultObjects();
 
     Document* mDocument;

@@ -3,15 +3,75 @@
 #include <array>
 #include <stdexcept>
 
+#include "document/genPlanInfo.h"
 #include "error/NotBuilt.h"
+#include "objectmodel/baseIOStream.h"
 
 namespace
 {
 constexpr size_t bodyCount = static_cast<size_t>(genPlanInfoBody::count);
 
+// The parts the plan-wide defaults hold themselves.
+void readMaterials(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.planMaterials.read(stream);
+}
+
+void writeMaterials(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.planMaterials.write(stream);
+}
+
+int32_t materialCount(const genPlanInfo& info)
+{
+    return info.materialCount();
+}
+
+void readFilePattern(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.filePatterns.emplace_back().read(stream);
+}
+
+void writeFilePattern(const genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    info.filePatterns.at(static_cast<size_t>(index)).write(stream);
+}
+
+int32_t filePatternCount(const genPlanInfo& info)
+{
+    return info.getFilePatternCount();
+}
+
+void readWallType(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    WallType type;
+    type.read(stream);
+    info.lineHead.push_back(std::move(type));
+}
+
+void writeWallType(const genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    info.lineHead.at(static_cast<size_t>(index)).write(stream);
+}
+
+int32_t wallTypeCount(const genPlanInfo& info)
+{
+    return static_cast<int32_t>(info.lineHead.size());
+}
+
+std::array<genPlanInfoBodyHooks, bodyCount> builtInHooks()
+{
+    std::array<genPlanInfoBodyHooks, bodyCount> hooks{};
+    hooks[static_cast<size_t>(genPlanInfoBody::materialTable)] = {&readMaterials, &writeMaterials, &materialCount};
+    hooks[static_cast<size_t>(genPlanInfoBody::filePattern)] = {&readFilePattern, &writeFilePattern,
+                                                               &filePatternCount};
+    hooks[static_cast<size_t>(genPlanInfoBody::wallType)] = {&readWallType, &writeWallType, &wallTypeCount};
+    return hooks;
+}
+
 std::array<genPlanInfoBodyHooks, bodyCount>& table()
 {
-    static std::array<genPlanInfoBodyHooks, bodyCount> hooks{};
+    static std::array<genPlanInfoBodyHooks, bodyCount> hooks = builtInHooks();
     return hooks;
 }
 

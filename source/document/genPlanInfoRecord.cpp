@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/ResourceStrings.h"
+#include "cad/cadBlocks.h"
+#include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/genPlanInfoBodies.h"
 #include "error/NotBuilt.h"
@@ -78,16 +80,30 @@ bool isLight(const lobject* object)
 }
 } // namespace
 
+// ---- older block lists ------------------------------------------------------------------------
+
+void genPlanInfo::readLegacyBlockList(baseIOStream& stream)
+{
+    legacy_objList<lobject> list([](baseIOStream&) -> std::unique_ptr<lobject> { QV_NOT_BUILT("cadBlock::read"); });
+    list.read(stream);
+    deleteAll(cadBlocks);
+    cadBlocks.resize(list.slotCount(), nullptr);
+    for (size_t i = 0; i < list.slotCount(); ++i)
+        cadBlocks[i] = list.take(i).release();
+}
+
 // ---- writing ------------------------------------------------------------------------------------
 
 baseIOStream& genPlanInfo::write(baseIOStream& stream) const
 {
     auto& self = const_cast<genPlanInfo&>(*this);
     self.ensureDefaultObjects();
-    if (mDocument != nullptr)
-        QV_NOT_BUILT("Document::getDocumentFlags");
-    self.writerProduct = 262;
-    self.writerVersion = 9;
+    // Bit 1 of the document's flags keeps the stamps of the program that
+    // wrote the plan first.
+    if (mDocument == nullptr || (mDocument->getDocumentFlags() & 2u) == 0) {
+        self.writerProduct = 262;
+        self.writerVersion = 9;
+    }
 
     Bodies::write(B::identity, *this, stream);
     Bodies::write(B::subDocInfo, *this, stream);
@@ -115,9 +131,8 @@ baseIOStream& genPlanInfo::write(baseIOStream& stream) const
     Bodies::write(B::backdrop, *this, stream);
 
     if (!defaultMaterialsReady)
-        QV_NOT_BUILT("genPlanInfo::setUpDefaultMaterials");
-    for (int32_t index : {29, 30, 33})
-        self.defaultMaterials[static_cast<size_t>(index)] = -1;
+        self.setUpDefaultMaterials(nullptr);
+    self.clearUnusedDefaults();
     for (int16_t v : defaultMaterials)
         stream.write2(v);
 
@@ -411,6 +426,8 @@ void genPlanInfo::readBody(baseIOStream& stream)
         int16_t patterns = 0;
         stream.read2(patterns);
         const size_t np = stream.checkCount(patterns, 1);
+        filePatterns.clear();
+        filePatterns.reserve(np);
         for (size_t i = 0; i < np; ++i)
             Bodies::read(B::filePattern, *this, stream, static_cast<int32_t>(i));
 
@@ -424,7 +441,10 @@ void genPlanInfo::readBody(baseIOStream& stream)
             readRecordList(stream, materialCategories);
         else
             deleteAll(materialCategories);
-        readRecordList(stream, cadBlocks);
+        if (v >= 1210)
+            readRecordList(stream, cadBlocks);
+        else
+            readLegacyBlockList(stream);
         lobject* framing = readPresentRecord(stream);
         delete wallFraming;
         wallFraming = framing;
@@ -514,8 +534,12 @@ void genPlanInfo::readBody(baseIOStream& stream)
         stream.read2(openingValue);
         stream.read1(openingFlag);
     }
-    if (v < 1265 && Bodies::count(B::wallType, *this) > 0)
-        QV_NOT_BUILT("WallTypeLayer::setFillPatternValue");
+    if (v < 1265) {
+        for (WallType& type : lineHead) {
+            for (WallTypeLayer& line : type.wallTypeLayers)
+                line.fillPattern = legacyWallPatternValue;
+        }
+    }
 
     // 28 to 30.
     if (v >= 963) {

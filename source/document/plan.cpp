@@ -10,10 +10,16 @@
 #include "cad/cadDetail.h"
 #include "cad/cadPlan.h"
 #include "cad/picture.h"
+#include "dimensions/DimensionDefaults.h"
 #include "dimensions/dimenLine.h"
+#include "document/genPlanInfo.h"
+#include "document/legacyFloorDefaults.h"
+#include "error/Checks.h"
+#include "layers/LayerObject.h"
 #include "electrical/Electrical.h"
 #include "document/Document.h"
 #include "error/MessagingSystem.h"
+#include "geometry/ArtUtil.h"
 #include "geometry/DraftUnits.h"
 #include "error/NotBuilt.h"
 #include "images/BillBoard.h"
@@ -22,6 +28,7 @@
 #include "objectmodel/baseIOStream.h"
 #include "render3d/camera.h"
 #include "rooms/roomParam.h"
+#include "document/SeriesNumbering.h"
 
 namespace
 {
@@ -118,7 +125,8 @@ void readObjectList(baseIOStream& stream, Container& objects)
 }
 
 // A list without presence bytes: null results are dropped.
-void readLinkedList(baseIOStream& stream, std::list<lobject*>& objects, std::vector<BillBoard*>* billboards)
+void readLinkedList(baseIOStream& stream, std::list<lobject*>& objects, std::vector<BillBoard*>* billboards,
+                    genPlanInfo* info = nullptr)
 {
     const size_t count = stream.readCount(minRecordEntry);
     for (size_t index = 0; index < count; ++index) {
@@ -130,7 +138,8 @@ void readLinkedList(baseIOStream& stream, std::list<lobject*>& objects, std::vec
             if (auto* board = dynamic_cast<BillBoard*>(object)) {
                 // The billboard is listed twice; the floor deletes it once.
                 billboards->push_back(board);
-                QV_NOT_BUILT("genPlanInfo::setBillboardFlag");
+                if (info != nullptr)
+                    info->setBillboardFlag(true);
             }
         }
     }
@@ -260,6 +269,85 @@ bool plan::isSameDefaultKind(const lobject& entry, const lobject& object)
     }
 }
 
+namespace
+{
+// The class of the prototypes of a default kind code; 0 for none.
+int16_t typeOfDefaultKind(int16_t code)
+{
+    switch (code) {
+    case 1:
+    case 2:
+        return typeDoor;
+    case 3:
+        return typeWindow;
+    case 4:
+    case 15:
+    case 23:
+        return typeWall;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 37:
+        return typeCabinet;
+    case 10:
+        return typeLight;
+    case 11:
+    case 12:
+    case 13:
+        return typeRoad;
+    case 14:
+        return typeRoadMarking;
+    case 16:
+        return typePonyWallDefaults;
+    case 30:
+        return typeCamera;
+    default:
+        return 0;
+    }
+}
+
+// The codes that the plan-wide defaults alone hold.
+constexpr int16_t firstDefaultsOnlyCode = 17;
+constexpr int16_t lastDefaultsOnlyCode = 22;
+} // namespace
+
+bool plan::matchesDefaultKind(const lobject& object, int16_t code)
+{
+    const int16_t type = typeOfDefaultKind(code);
+    if (type == 0 || object.which() != type)
+        return false;
+    if (code == 23)
+        QV_NOT_BUILT("Wall::getKindFlags");
+    return getDefaultKind(object) == code;
+}
+
+lobject* plan::findDefaultObject(int16_t code) const
+{
+    if (code >= firstDefaultsOnlyCode && code <= lastDefaultsOnlyCode) {
+        genPlanInfo* gp = genInfoOrNull();
+        if (gp == nullptr) {
+            QV_ASSERT(gp != NULL);
+            return nullptr;
+        }
+        return gp->getDefaultObject(code);
+    }
+    Document* document = getDocPtr();
+    if (document == nullptr) {
+        QV_ASSERT(getDocPtr() != NULL);
+        return nullptr;
+    }
+    const plan* first = document->getFloorPlan(1);
+    if (first == nullptr)
+        return nullptr;
+    for (lobject* entry : first->mDefaultObjects) {
+        if (entry != nullptr && matchesDefaultKind(*entry, code))
+            return entry;
+    }
+    return nullptr;
+}
+
 void plan::registerObjectKind(lobject* object, bool recordKind)
 {
     if (object == nullptr)
@@ -314,7 +402,7 @@ void plan::clearContents()
     // An object may be listed twice (a billboard of an older file is both
     // a linked object and a billboard): each is deleted once.
     std::set<const lobject*> deleted;
-    deleteAll(mFreeObjects, deleted);
+    deleteOwnedPointers();
     // The owned objects are detached from the floor before they go.
     {
         std::list<lobject*> owned;
@@ -345,12 +433,16 @@ void plan::clearContents()
     mQueuedObjects.clear();
     mRoomParams.reset();
     mVertexTable.clear();
-    // The cameras belong to the 3D model: they are only detached.
+    // The cameras leave the floor; a camera that a view still shows stays
+    // alive for that view, the others go with the floor.
     std::list<camera*> cameras;
     cameras.swap(mCameras);
     for (camera* floorCamera : cameras) {
-        if (floorCamera != nullptr)
-            floorCamera->setPlan(nullptr);
+        if (floorCamera == nullptr)
+            continue;
+        floorCamera->setPlan(nullptr);
+        if (!floorCamera->hasView() && floorCamera->getViewSlot() < 0)
+            delete floorCamera;
     }
 }
 
@@ -359,21 +451,144 @@ int16_t plan::which() const
     return typeId;
 }
 
+// ---- plan-wide questions -------------------------------------------------------------------
+
+namespace
+{
+constexpr int32_t optionCount = 128;
+
+void checkOptionBit(int32_t bit)
+{
+    if (bit < 0 || bit >= optionCount)
+        throw std::out_of_range("invalid bitset<N> position");
+}
+} // namespace
+
+const genPlanInfoOptionBits* plan::getOptionBits() const
+{
+    genPlanInfo* gInfo = genInfoOrNull();
+    if (gInfo == nullptr) {
+        QV_ASSERT(gInfo != NULL);
+        return nullptr;
+    }
+    return &gInfo->getOptionBits();
+}
+
+void plan::setOptionBits(const genPlanInfoOptionBits& bits)
+{
+    genPlanInfo* gInfo = genInfoOrNull();
+    if (gInfo == nullptr) {
+        QV_ASSERT(gInfo != NULL);
+        return;
+    }
+    gInfo->setOptionBits(bits);
+}
+
+bool plan::testOption(int32_t bit) const
+{
+    genPlanInfo* gInfo = genInfoOrNull();
+    if (gInfo == nullptr) {
+        QV_ASSERT(gInfo != NULL);
+        return false;
+    }
+    checkOptionBit(bit);
+    return gInfo->testFlag(bit);
+}
+
+void plan::setOption(int32_t bit, bool value)
+{
+    genPlanInfo* gInfo = genInfoOrNull();
+    if (gInfo == nullptr) {
+        QV_ASSERT(gInfo != NULL);
+        return;
+    }
+    checkOptionBit(bit);
+    gInfo->setFlag(bit, value);
+}
+
+printerSetupInfo& plan::getPrinterSetupInfo() const
+{
+    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+}
+
+sheetSetup& plan::getSheetSetup() const
+{
+    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+}
+
+const fontObj& plan::getDimensionFont() const
+{
+    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+}
+
+void plan::setDimensionFont(const fontObj&)
+{
+    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+}
+
+LayerObject* plan::getLayerObject() const
+{
+    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+}
+
+DimensionDefaults plan::getDimensionDefaults() const
+{
+    if (genInfoOrNull() == nullptr)
+        return DimensionDefaults();
+    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+}
+
+void plan::setDimensionDefaults(const DimensionDefaults&)
+{
+    if (genInfoOrNull() == nullptr)
+        return;
+    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+}
+
+void plan::getDimensionStyle(uint8_t& styleByte, int16_t& styleValue, rgbColor& colour) const
+{
+    const DimensionDefaults defaults = getDimensionDefaults();
+    styleByte = defaults.getStyleByte();
+    styleValue = defaults.getStyleValue();
+    const rgbColor& style = defaults.getStyleColor();
+    colour.red = style.red;
+    colour.green = style.green;
+    colour.blue = style.blue;
+}
+
+void plan::setDimensionStyle(uint8_t styleByte, int16_t styleValue, const rgbColor& colour)
+{
+    DimensionDefaults defaults = getDimensionDefaults();
+    defaults.setStyleByte(styleByte);
+    defaults.setStyleValue(styleValue);
+    defaults.setStyleColor(colour);
+    setDimensionDefaults(defaults);
+}
+
 // ---- CadPlanOwner ----------------------------------------------------------------------
 
-std::optional<cadPlan*> plan::findCadPlan(int32_t) const
+std::optional<cadPlan*> plan::findCadPlan(int32_t identity) const
 {
-    QV_NOT_BUILT("cadPlan::getCadPlanId");
+    for (cadPlan* sheet : mCadPlans) {
+        if (sheet != nullptr && sheet->getCadPlanId() == identity)
+            return sheet;
+    }
+    return std::nullopt;
 }
 
 cadPlan* plan::addCadPlan(cadPlan* sheet, bool assign)
 {
-    if (sheet == nullptr)
-        return nullptr;
+    const cadPlan* addItem = sheet;
+    {
+        const void* pointer = addItem;
+        NullPointerCheck check(&pointer, "addItem.get()", __FILE__, __LINE__);
+        if (check.isNull)
+            throwArtException(__FILE__, __LINE__, "addItem.get()");
+    }
     if (assign)
-        QV_NOT_BUILT("cadPlan::setCadPlanId");
+        sheet->setCadPlanId(mNextCadPlanId++);
     mCadPlans.push_back(sheet);
-    return sheet;
+    return mCadPlans.back();
 }
 
 cadPlan* plan::releaseCadPlan(cadPlan* sheet)
@@ -387,10 +602,192 @@ cadPlan* plan::releaseCadPlan(cadPlan* sheet)
 
 // ---- containers --------------------------------------------------------------------------
 
-void plan::addCamera(camera* floorCamera)
+void plan::addCamera(camera* floorCamera, bool renumber)
 {
-    if (floorCamera != nullptr)
-        mCameras.push_back(floorCamera);
+    if (floorCamera == nullptr)
+        return;
+    if (plan* previous = floorCamera->getPlan())
+        previous->mCameras.remove(floorCamera);
+    // Checked once more: the camera may have been listed here without its
+    // link.
+    mCameras.remove(floorCamera);
+    std::vector<int32_t> numbers;
+    for (const camera* listed : mCameras) {
+        if (listed != nullptr)
+            numbers.push_back(listed->getNumber());
+    }
+    const int32_t next = nextCameraNumber(numbers);
+    mCameras.push_back(floorCamera);
+    if (renumber || floorCamera->getNumber() == 0)
+        floorCamera->setNumber(next);
+    floorCamera->setPlan(this);
+}
+
+bool plan::replaceCameraWithSameNumber(camera* floorCamera)
+{
+    if (floorCamera == nullptr)
+        return false;
+    bool replaced = false;
+    for (camera*& listed : mCameras) {
+        if (listed == nullptr || listed == floorCamera || listed->getNumber() != floorCamera->getNumber())
+            continue;
+        camera* old = listed;
+        listed = floorCamera;
+        floorCamera->setPlan(this);
+        old->setPlan(nullptr);
+        old->setNumber(0);
+        old->setHasView(false);
+        old->setViewSlot(-1);
+        delete old;
+        replaced = true;
+    }
+    return replaced;
+}
+
+roomParam& plan::getRoomParams() const
+{
+    const roomParam* roomPar = mRoomParams.get();
+    const void* pointer = roomPar;
+    NullPointerCheck check(&pointer, "roomPar", __FILE__, __LINE__);
+    if (check.isNull)
+        throwArtException(__FILE__, __LINE__, "roomPar");
+    return *mRoomParams;
+}
+
+double plan::getRoomParamHeight() const
+{
+    return getRoomParams().floorElevation * draftGrid;
+}
+
+double plan::getCeilingElevation() const
+{
+    const roomParam& params = getRoomParams();
+    return (static_cast<double>(params.floorElevation) + params.ceilingHeight) * draftGrid;
+}
+
+void plan::setCeilingElevation(double z)
+{
+    roomParam& params = getRoomParams();
+    params.ceilingHeight = ArtUtil::roundToInt((z - params.floorElevation * draftGrid) * draftDivisions);
+}
+
+namespace
+{
+// A height in fractions moved by a change in drafting units.
+int32_t movedHeight(int32_t fractions, double change)
+{
+    return ArtUtil::roundToInt((fractions * draftGrid + change) * draftDivisions);
+}
+} // namespace
+
+int16_t plan::changeCeilingElevation(double z)
+{
+    roomParam& params = getRoomParams();
+    const double d = z - (static_cast<double>(params.floorElevation) + params.ceilingHeight) * draftGrid;
+    setCeilingElevation(z);
+    Document* document = getDocPtr();
+    if (document != nullptr) {
+        if (plan* above = getFloorAbove()) {
+            roomParam& upper = above->getRoomParams();
+            upper.floorElevation = movedHeight(upper.floorElevation, d);
+        }
+    }
+    if (mFloorNumber == 0)
+        params.thirdHeight = movedHeight(params.thirdHeight, d);
+    if (document == nullptr)
+        return 0;
+    QV_NOT_BUILT("Document::restackFloorElevations");
+}
+
+int16_t plan::changeFloorElevation(double z)
+{
+    roomParam& params = getRoomParams();
+    const double c = z - params.floorElevation * draftGrid;
+    const double ceiling = getCeilingElevation();
+    params.floorElevation = ArtUtil::roundToInt(z * draftDivisions);
+    if (mFloorNumber == 0) {
+        setCeilingElevation(ceiling);
+        params.thirdHeight = movedHeight(params.thirdHeight, c);
+    }
+    if (getDocPtr() == nullptr)
+        return 0;
+    if (plan* below = getFloorBelow()) {
+        below->setCeilingElevation(below->getCeilingElevation() + c);
+        if (mFloorNumber == 1)
+            below->getRoomParams().thirdHeight = movedHeight(params.thirdHeight, c);
+    }
+    QV_NOT_BUILT("Document::restackFloorElevations");
+}
+
+void plan::collectRoomParamMaterials(std::set<int16_t>& materials) const
+{
+    if (mRoomParams)
+        mRoomParams->collectMaterials(materials);
+}
+
+void plan::copyFloorSettings(const plan* oldPlan)
+{
+    if (oldPlan == nullptr) {
+        QV_ASSERT(oldPlan != NULL);
+        return;
+    }
+    mFloorValue = oldPlan->mFloorValue;
+    uint8_t styleByte = 0;
+    int16_t styleValue = 0;
+    rgbColor colour;
+    oldPlan->getDimensionStyle(styleByte, styleValue, colour);
+    setDimensionStyle(styleByte, styleValue, colour);
+
+    const roomParam* roomPar = mRoomParams.get();
+    if (roomPar == nullptr) {
+        QV_ASSERT(roomPar != NULL);
+        return;
+    }
+    if (oldPlan->mRoomParams == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "oldPlan->roomPar != NULL");
+        return;
+    }
+    auto copied = std::make_unique<roomParam>(*oldPlan->mRoomParams);
+    copied->flags = roomPar->flags;
+    if ((mFloorFlags & 0x2) != 0)
+        copied->thirdHeight = roomPar->thirdHeight;
+    mRoomParams = std::move(copied);
+    QV_NOT_BUILT("picture::setPictureFrame");
+}
+
+void plan::addElectrical(Electrical* object)
+{
+    if (object == nullptr || std::find(mElectricals.begin(), mElectricals.end(), object) != mElectricals.end())
+        return;
+    mElectricals.push_front(object);
+    object->reregister(this);
+}
+
+void plan::removeElectrical(Electrical* object)
+{
+    removeFirstFromList(mElectricals, object);
+}
+
+void plan::addBillboard(BillBoard* board)
+{
+    if (board == nullptr)
+        return;
+    board->reregister(this);
+    mBillboards.push_back(board);
+}
+
+void plan::removeBillboard(BillBoard* board)
+{
+    if (board == nullptr)
+        return;
+    auto found = std::find(mBillboards.begin(), mBillboards.end(), board);
+    if (found != mBillboards.end())
+        mBillboards.erase(found);
+}
+
+void plan::deleteOwnedPointers()
+{
+    deletePointersFromBack(mFreeObjects);
 }
 
 void plan::setRoomParams(roomParam* params)
@@ -428,9 +825,13 @@ void plan::freeObjectsOfKind()
 
 void plan::removeFlaggedLights()
 {
-    if (genInfoOrNull() == nullptr)
+    genPlanInfo* gInfo = genInfoOrNull();
+    if (gInfo == nullptr)
         return;
-    QV_NOT_BUILT("genPlanInfo::getLights");
+    for (const lobject* light : gInfo->lights) {
+        if (light != nullptr)
+            QV_NOT_BUILT("plight::getLightFlags");
+    }
 }
 
 void plan::queueObject(lobject* object, const std::function<bool(const lobject&)>& test)
@@ -463,14 +864,104 @@ genPlanInfo* plan::genInfoOrNull() const
     return getDocPtr() != nullptr ? getGenInfo() : nullptr;
 }
 
-void plan::migrateLegacyDefaults(int32_t)
+namespace
+{
+// The default kind codes whose prototypes older files kept on floor 1.
+constexpr int16_t migratedCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 30};
+// The plan-wide default objects of the electrical, cabinet and foundation
+// defaults.
+constexpr int16_t electricalDefaultsCode = 24;
+constexpr int16_t cabinetDefaultsCode = 25;
+constexpr int16_t foundationDefaultsCode = 26;
+// Versions of the migration steps.
+constexpr int32_t lastVersionWithFloorFoundations = 168;
+constexpr int32_t firstVersionWithCurrentWallPrototypes = 1310;
+// Files before this version need the later fix-ups of the plan-wide
+// defaults (old drafting values before 962, the floor's page and dimension
+// settings before 963, the dimension style before 1436).
+constexpr int32_t firstVersionWithoutLaterFixUp = 1484;
+
+// Hands an owned object to a default-object slot; null leaves the slot.
+void handOver(genPlanInfo& info, int16_t code, std::unique_ptr<lobject> object)
+{
+    if (object != nullptr)
+        info.setDefaultObject(code, object.release());
+}
+} // namespace
+
+void plan::migrateLegacyDefaults(int32_t version)
 {
     genPlanInfo* gInfo = genInfoOrNull();
     if (gInfo == nullptr) {
         QV_ASSERT(gInfo != NULL);
         return;
     }
-    QV_NOT_BUILT("plan::migrateLegacyDefaults");
+    legacyFloorDefaults* rec = getLegacyDefaultsIfAny();
+
+    // Floors other than floor 1 give only their foundation defaults, and
+    // only when floor 1 did not.
+    if (mFloorNumber != 1) {
+        if (rec != nullptr && version <= lastVersionWithFloorFoundations &&
+            gInfo->getDefaultObject(foundationDefaultsCode) == nullptr)
+            handOver(*gInfo, foundationDefaultsCode, rec->takeFoundationDefaults());
+        return;
+    }
+
+    // The prototypes found among the floor's loose objects. Each leaves the
+    // floor's list as it is handed over, so that it has one owner at any
+    // time.
+    for (int16_t code : migratedCodes) {
+        lobject* prototype = findDefaultObject(code);
+        if (prototype == nullptr)
+            continue;
+        mDefaultObjects.remove(prototype);
+        if (gInfo->getDefaultObject(code) != prototype)
+            gInfo->setDefaultObject(code, prototype);
+    }
+
+    // The defaults the record owned.
+    if (rec != nullptr) {
+        if (rec->getElectricalDefaults() != nullptr)
+            handOver(*gInfo, electricalDefaultsCode, rec->takeElectricalDefaults());
+        handOver(*gInfo, foundationDefaultsCode, rec->takeFoundationDefaults());
+        handOver(*gInfo, cabinetDefaultsCode, rec->takeCabinetDefaults());
+    }
+
+    // The loose objects no code selected have no use any more.
+    std::list<lobject*> left;
+    left.swap(mDefaultObjects);
+    for (lobject* object : left)
+        delete object;
+
+    // Wall prototypes of older files take the options of today's walls.
+    if (version < firstVersionWithCurrentWallPrototypes) {
+        for (int16_t code : {int16_t(4), int16_t(23), int16_t(15)}) {
+            if (gInfo->getDefaultObject(code) != nullptr)
+                QV_NOT_BUILT("Wall::setKindFlags");
+        }
+    }
+
+    // The record's plain values and the later fix-ups of the plan-wide
+    // defaults.
+    if (rec != nullptr)
+        QV_NOT_BUILT("genPlanInfo::takeLegacyFloorValues");
+    if (version < firstVersionWithoutLaterFixUp)
+        QV_NOT_BUILT("genPlanInfo::upgradeLegacyDefaults");
+}
+
+void plan::installGenInfo(genPlanInfo* info)
+{
+    if (info == nullptr) {
+        QV_ASSERT(info != NULL);
+        return;
+    }
+    Document* document = getDocPtr();
+    if (document == nullptr) {
+        QV_ASSERT(getDocPtr() != NULL);
+        delete info;
+        return;
+    }
+    document->setGenInfo(info);
 }
 
 void plan::updateObjectLists(lobject*)
@@ -603,8 +1094,12 @@ baseIOStream& plan::read(baseIOStream& stream)
     mVertexTable.clear();
 
     repairAfterRead(version);
-    if (version < firstVersionWithCurrentHeader - 1 && mLegacyHeader && mLegacyHeader->optionBitsPresent)
-        QV_NOT_BUILT("genPlanInfo::setOptionBits");
+    if (version < firstVersionWithCurrentHeader - 1 && mLegacyHeader && mLegacyHeader->optionBitsPresent) {
+        genPlanInfoOptionBits bits;
+        for (int32_t bit = 0; bit < genPlanInfoOptionBits::count; ++bit)
+            bits.set(bit, mLegacyHeader->optionBits.test(static_cast<size_t>(bit)));
+        setOptionBits(bits);
+    }
     return stream;
 }
 
@@ -646,7 +1141,10 @@ void plan::readLists(baseIOStream& stream)
             lobject* object = readObject(stream, true);
             if (object != nullptr && !isSharedNullObject(object)) {
                 std::unique_ptr<lobject> defaults(object);
-                QV_NOT_BUILT("plan::setGenInfo");
+                if (auto* info = dynamic_cast<genPlanInfo*>(defaults.get())) {
+                    defaults.release();
+                    installGenInfo(info);
+                }
             }
         }
     }
@@ -675,7 +1173,7 @@ void plan::readLists(baseIOStream& stream)
         deleteAll(mLinkedObjects, deleted);
         readLinkedList(stream, mLinkedObjects, nullptr);
     } else {
-        readLinkedList(stream, mLinkedObjects, &mBillboards);
+        readLinkedList(stream, mLinkedObjects, &mBillboards, genInfoOrNull());
     }
 
     // Item 16: the billboards.
@@ -936,9 +1434,19 @@ void plan::readLegacyHeader(baseIOStream& stream)
     mLegacyHeader = std::make_unique<LegacyPlanHeader>();
     LegacyPlanHeader& h = *mLegacyHeader;
     auto skip = [&stream](int64_t n) { stream.skip(n); };
+    // A block of the plan-wide defaults of the floor's time: only they know
+    // its form, so without them the floor cannot be read on.
+    auto legacyBlock = [this, &stream](int32_t block) {
+        genPlanInfo* gInfo = genInfoOrNull();
+        if (gInfo == nullptr) {
+            QV_ASSERT(gInfo != NULL);
+            throw baseIOStream::badData;
+        }
+        gInfo->readLegacyBlock(stream, block);
+    };
 
     // Step 1: the sub-document information of the floor's time.
-    QV_NOT_BUILT("subDocInfo::readLegacy");
+    getLegacyDefaults().getSubDocInfo().read(stream);
 
     // Step 2: the floor value.
     mFloorValue = 0;
@@ -959,8 +1467,12 @@ void plan::readLegacyHeader(baseIOStream& stream)
     h.set(1, value1);
     if (v < 300)
         skip(6);
-    if (v < 938)
-        QV_NOT_BUILT("LayerObject::readLayerId");
+    if (v < 938) {
+        // The plan-wide current layer, then a second id that is not used.
+        h.currentLayer = readLayerId(stream);
+        h.currentLayerPresent = true;
+        (void)readLayerId(stream);
+    }
 
     // Step 11: legacy value 2, renumbered in files before 335.
     uint8_t value2 = read8(stream);
@@ -1037,7 +1549,7 @@ void plan::readLegacyHeader(baseIOStream& stream)
     if (v < 943)
         skip(2);
     if (v < 947)
-        QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
+        legacyBlock(1);
     uint32_t wordA = 0;
     if (v < 324)
         stream.read4(wordA);
@@ -1052,8 +1564,12 @@ void plan::readLegacyHeader(baseIOStream& stream)
         h.optionBitsPresent = true;
         setMetricUnits(h.optionBits.test(32));
     }
-    if (v < 947)
-        QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
+    if (v < 947) {
+        legacyBlock(2);
+        skip(2);
+        legacyBlock(3);
+        skip(32);
+    }
     if (v < 300)
         skip(26);
     if (v < 947)
@@ -1065,8 +1581,10 @@ void plan::readLegacyHeader(baseIOStream& stream)
     stream.read2(mFloorFlags);
     if (v < 300)
         skip(20);
-    if (v < 949)
-        QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
+    if (v < 949) {
+        legacyBlock(4);
+        legacyBlock(5);
+    }
     if (v >= 184 && v <= 299)
         skip(14);
     if (v >= 300 && v <= 948)
@@ -1075,6 +1593,8 @@ void plan::readLegacyHeader(baseIOStream& stream)
         for (size_t bit : {22, 23, 29, 37})
             h.optionBits.set(bit);
     }
+    if (v < 185)
+        h.currentLayer = LayerObject::unsetLayer;
     if (v == 318) {
         h.set(21, read16(stream));
         h.set(22, read16(stream) != 0 ? 1 : 0);
@@ -1113,8 +1633,11 @@ void plan::readLegacyHeader(baseIOStream& stream)
 
     // Step 50: the colours.
     if (v < 332) {
-        if (v >= 172)
-            QV_NOT_BUILT("basePlan::getPaletteColor");
+        if (v >= 172) {
+            h.value23Color = getPaletteColor(h.oldColourIndex);
+            h.value23UsesDefault = false;
+            h.set(23, 1);
+        }
     } else {
         const uint8_t useDefault = read8(stream);
         uint8_t rgb[3] = {0, 0, 0};
@@ -1125,7 +1648,7 @@ void plan::readLegacyHeader(baseIOStream& stream)
         skip(4); // the second colour is not used any more
     }
     if (v >= 346 && v <= 948)
-        QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
+        legacyBlock(6);
     if (v < 380)
         h.optionBits.set(46);
     if (v < 962) {

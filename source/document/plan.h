@@ -46,6 +46,12 @@
 #include "geometry/rgbColor.h"
 
 class BillBoard;
+class DimensionDefaults;
+class LayerObject;
+class fontObj;
+class genPlanInfoOptionBits;
+class printerSetupInfo;
+class sheetSetup;
 class Document;
 class Electrical;
 class ElectricalDefaultInfo;
@@ -80,6 +86,9 @@ struct LegacyPlanHeader
     bool optionBitsPresent = false;
     // The old colour index (files before 332).
     uint8_t oldColourIndex = 0;
+    // The plan-wide current layer (files before 938; unset before 185).
+    int32_t currentLayer = -55;
+    bool currentLayerPresent = false;
     // The vertex count of files before 939 (used by the vertex records).
     int32_t vertexCount = 0;
 
@@ -123,7 +132,7 @@ public:
     explicit plan(Document* document);
     plan(const plan&) = delete;
     plan& operator=(const plan&) = delete;
-    // Deletes every object the floor owns; the cameras are only detached.
+    // Deletes every object the floor owns (and the cameras no view shows).
     ~plan() override;
 
     int16_t which() const override;
@@ -147,9 +156,31 @@ public:
     void resetCache() override { mExtentValid = 0; }
     bool isExtentCacheValid() const { return mExtentValid != 0; }
     void setExtentCacheValid() { mExtentValid = 1; }
-    // Empties the floor: every object it owns is deleted (each once), the
-    // cameras are only detached. The floor can be refilled afterwards.
+    // Empties the floor: every object it owns is deleted (each once). The
+    // cameras are detached; those that no view shows are deleted. The floor
+    // can be refilled afterwards.
     void clearContents() override;
+
+    // ---- plan-wide questions ---------------------------------------------------------------
+    // The option set of the plan-wide defaults. Without them "gInfo !=
+    // NULL" is reported and the getters answer null and false.
+    const genPlanInfoOptionBits* getOptionBits() const override;
+    void setOptionBits(const genPlanInfoOptionBits& bits) override;
+    bool testOption(int32_t bit) const override;
+    void setOption(int32_t bit, bool value) override;
+    // The page and dimension settings of the plan-wide defaults' bundle.
+    printerSetupInfo& getPrinterSetupInfo() const override;
+    sheetSetup& getSheetSetup() const override;
+    const fontObj& getDimensionFont() const override;
+    void setDimensionFont(const fontObj& font) override;
+    LayerObject* getLayerObject() const override;
+    // A default-constructed set without plan-wide defaults.
+    DimensionDefaults getDimensionDefaults() const override;
+    // Nothing without plan-wide defaults.
+    void setDimensionDefaults(const DimensionDefaults& defaults) override;
+    // Of the colour only red, green, blue and the default flag are given.
+    void getDimensionStyle(uint8_t& styleByte, int16_t& styleValue, rgbColor& colour) const override;
+    void setDimensionStyle(uint8_t styleByte, int16_t styleValue, const rgbColor& colour) override;
 
     std::list<lobject*>& getOwnedList() override { return mOwnedObjects; }
     const std::list<lobject*>& getOwnedList() const override { return mOwnedObjects; }
@@ -184,11 +215,20 @@ public:
 
     // ---- CadPlanOwner -------------------------------------------------------------
     std::optional<cadPlan*> findCadPlan(int32_t identity) const override;
-    // Appends the sheet to the floor's CAD plans (the floor owns it).
+    // Appends the sheet to the floor's CAD plans (the floor owns it). A
+    // null sheet fails the pointer check ("addItem.get()"); with assign set
+    // the sheet is numbered from the floor's CAD-plan counter, which then
+    // goes up by one.
     cadPlan* addCadPlan(cadPlan* sheet, bool assign) override;
     // Takes the sheet out of the floor's CAD plans; null when it is not
     // there.
     cadPlan* releaseCadPlan(cadPlan* sheet) override;
+
+    // ---- file names -------------------------------------------------------------------
+    // 0 when the path ends in ".plan" or ".layout" (any case). Otherwise the
+    // user is asked (272030923): yes gives the folder and title with ".plan"
+    // and 1; any other answer leaves the path and gives 3.
+    static int32_t forcePlanExtension(std::string& path);
 
     // ---- the floor's own values ---------------------------------------------------------
     int32_t getFloorValue() const { return mFloorValue; }
@@ -222,6 +262,12 @@ public:
     // takes the listed one's place (which is discarded, with message
     // 314007701); a new kind is appended. recordKind registers the kind.
     void registerObjectKind(lobject* object, bool recordKind);
+    // The prototype of a default kind code among floor 1's loose
+    // prototypes, or null. Codes 17 to 22 are answered by the plan-wide
+    // defaults. Needs the document ("getDocPtr() != NULL").
+    lobject* findDefaultObject(int16_t code) const;
+    // True when the object is the prototype of the code.
+    static bool matchesDefaultKind(const lobject& object, int16_t code);
     bool isKindRegistered(int16_t code) const { return mRegisteredKinds.count(code) != 0; }
 
     // ---- registration -----------------------------------------------------------------
@@ -230,14 +276,44 @@ public:
     int32_t addCabinet(cabinet* unit);
 
     // ---- the containers ---------------------------------------------------------------
-    // Cameras are not owned: the caller keeps them alive while listed.
-    void addCamera(camera* floorCamera);
+    // Places a camera on this floor (taking it off the floor it was on).
+    // It is numbered one more than the greatest number on the floor when
+    // renumber is set or it has no number. Clearing the floor deletes the
+    // cameras that no view shows.
+    void addCamera(camera* floorCamera, bool renumber);
+    // Every other listed camera with the camera's number is replaced by it;
+    // each replaced camera is unlinked, unnumbered, loses its view and is
+    // deleted. True when one was replaced.
+    bool replaceCameraWithSameNumber(camera* floorCamera);
     const std::list<camera*>& getCameras() const { return mCameras; }
 
     const std::vector<std::shared_ptr<WallVertex>>& getVertexTable() const { return mVertexTable; }
     int32_t getVertexCount() const { return mVertexCount; }
 
-    roomParam* getRoomParams() const { return mRoomParams.get(); }
+    // The floor's room parameters; a floor without them throws ArtException
+    // 272000004 ("roomPar").
+    roomParam& getRoomParams() const;
+    roomParam* getRoomParamsIfAny() const { return mRoomParams.get(); }
+
+    // ---- floor heights ------------------------------------------------------------------
+    // In the document's length unit: the stored fractions times the
+    // drafting fraction.
+    double getRoomParamHeight() const;
+    double getCeilingElevation() const;
+    // The ceiling height that puts the ceiling at z.
+    void setCeilingElevation(double z);
+    // Move this floor's ceiling or base to z and carry the change to the
+    // neighbouring floors; the document then restacks its floors and
+    // shifts the room heights (its answer is returned).
+    int16_t changeCeilingElevation(double z);
+    int16_t changeFloorElevation(double z);
+    // Inserts the material indexes of the room parameters (none without
+    // them).
+    void collectRoomParamMaterials(std::set<int16_t>& materials) const;
+    // Settings of a floor modelled on another: the floor value, the
+    // dimension style, a copy of the room parameters (keeping this floor's
+    // flag word and, for the floor at index 0, its third height).
+    void copyFloorSettings(const plan* oldPlan);
     // Takes the record (null removes the floor's record).
     void setRoomParams(roomParam* params);
 
@@ -254,6 +330,17 @@ public:
     // The first CAD detail with the number, or null.
     cadDetail* findCadDetail(int32_t number) const;
     std::list<Electrical*>& getElectricals() { return mElectricals; }
+    // Puts the object at the front of the electrical list and attaches it
+    // to the floor; an object already listed is left as it is.
+    void addElectrical(Electrical* object);
+    // Takes the first entry of the object out (not detached, not deleted).
+    void removeElectrical(Electrical* object);
+    // Attaches the billboard to the floor and appends it; null is ignored.
+    void addBillboard(BillBoard* board);
+    // Takes the first entry of the billboard out; null or absent: nothing.
+    void removeBillboard(BillBoard* board);
+    // Deletes the free objects from the last to the first.
+    void deleteOwnedPointers();
     std::list<dimenLine*>& getDimensionLines() { return mDimensionLines; }
     std::vector<FreePlanObject*>& getFreeObjects() { return mFreeObjects; }
 
@@ -291,6 +378,9 @@ public:
     // Moves the per-floor defaults of older files into the plan-wide
     // defaults; without plan-wide defaults the assertion "gInfo != NULL".
     void migrateLegacyDefaults(int32_t version);
+    // The document takes the plan-wide defaults read with an older floor
+    // (null is reported and ignored).
+    void installGenInfo(genPlanInfo* info);
     // Brings the floor's object lists up to date for an object that arrived
     // or left.
     void updateObjectLists(lobject* object);
@@ -365,6 +455,31 @@ void replaceInList(std::list<T>& list, const T& oldValue, const T& newValue)
         }
     }
     throw std::domain_error("Value not found in list.");
+}
+
+// Removes the first entry equal to value; true when one was removed.
+template <class T>
+bool removeFirstFromList(std::list<T>& list, const T& value)
+{
+    for (auto entry = list.begin(); entry != list.end(); ++entry) {
+        if (*entry == value) {
+            list.erase(entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Deletes the pointers of a vector from the back, taking each out before it
+// is deleted, until the vector is empty.
+template <class T>
+void deletePointersFromBack(std::vector<T*>& pointers)
+{
+    while (!pointers.empty()) {
+        T* last = pointers.back();
+        pointers.pop_back();
+        delete last;
+    }
 }
 
 // Registers the floor plan with the object factory.

@@ -12,7 +12,13 @@
 #include "geometry/ArtUtil.h"
 #include "geometry/SegmentClip.h"
 #include "geometry/Timers.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "layers/LayerGroup.h"
+#include "layers/patterns/FilePattern.h"
+#include "layers/patterns/pattern.h"
+#include "views/VadreView.h"
 #include "layers/LayerSet.h"
 
 namespace
@@ -20,52 +26,53 @@ namespace
 constexpr const char* sourceName = "DrawCtxt";
 
 // ---- the view and its document ---------------------------------------------------
-// The plan views are not part of the program yet: every question that
-// needs a real view goes to the view's own operation, which names itself.
-bool viewWindowValid(VadreViewBase* view)
+bool viewWindowValid(VadreViewBase* view) { return view != nullptr && view->isWindowValid(); }
+basePlan* viewBasePlan(VadreViewBase* view) { return view != nullptr ? view->getBasePlanPtr() : nullptr; }
+const devTrans& viewTransform(VadreViewBase* view)
 {
-    if (view == nullptr)
-        return false;
-    QV_NOT_BUILT("VadreViewBase::isWindowValid");
+    if (auto* planView = dynamic_cast<VadreView*>(view))
+        return planView->getDevTrans();
+    // Only plan views map through a 2D device transform; the 3D views bring
+    // their own.
+    QV_NOT_BUILT("VadreViewBase::getDevTrans");
 }
-basePlan* viewBasePlan(VadreViewBase* view)
-{
-    if (view == nullptr)
-        return nullptr;
-    QV_NOT_BUILT("VadreViewBase::getBasePlanPtr");
-}
-const devTrans& viewTransform(VadreViewBase* /*view*/) { QV_NOT_BUILT("VadreViewBase::getDevTrans"); }
-layerGroup* viewLayerGroup(VadreViewBase* /*view*/) { QV_NOT_BUILT("VadreViewBase::getLayerGroup"); }
-bool viewPrintPreview(VadreViewBase* /*view*/) { QV_NOT_BUILT("VadreViewBase::isPrintPreview"); }
-VadreView* viewPlan(VadreViewBase* view)
-{
-    if (view == nullptr)
-        return nullptr;
-    QV_NOT_BUILT("VadreView::getPlanPtr");
-}
-// Whether the view's document exists; false without a view.
-bool viewHasDocument(VadreViewBase* view)
-{
-    if (view == nullptr)
-        return false;
-    QV_NOT_BUILT("VadreView::getGenInfo");
-}
+layerGroup* viewLayerGroup(VadreViewBase* view) { return view != nullptr ? view->getLayerGroup() : nullptr; }
+bool viewPrintPreview(VadreViewBase* view) { return view != nullptr && view->isPrintPreview(); }
+VadreView* viewPlan(VadreViewBase* view) { return dynamic_cast<VadreView*>(view); }
+// Whether the view has a document with its plan-wide defaults; false without a view.
+bool viewHasDocument(VadreViewBase* view) { return view != nullptr && view->getGenInfo() != nullptr; }
 // Plan-wide option of the view's document; false without a view.
-bool documentOption(VadreViewBase* view, int32_t /*option*/)
+bool documentOption(VadreViewBase* view, int32_t option)
 {
-    if (view == nullptr)
-        return false;
-    QV_NOT_BUILT("Document::testGenInfoFlag");
+    const Document* document = view != nullptr ? view->getDocPtr() : nullptr;
+    return document != nullptr && document->testGenInfoFlag(option);
 }
-int32_t documentFillPatternCount(VadreViewBase* /*view*/) { QV_NOT_BUILT("genPlanInfo::getFilePatternCount"); }
-double documentFillPatternSpacing(VadreViewBase* /*view*/, int32_t /*index*/)
+int32_t documentFillPatternCount(VadreViewBase* view)
 {
-    QV_NOT_BUILT("genPlanInfo::getFilePattern");
+    genPlanInfo* info = view != nullptr ? view->getGenInfo() : nullptr;
+    return info != nullptr ? info->getFilePatternCount() : 0;
+}
+// The spacing of the document's fill pattern: the closest line spacing of
+// its families (0 when it has none).
+double documentFillPatternSpacing(VadreViewBase* view, int32_t index)
+{
+    genPlanInfo* info = view != nullptr ? view->getGenInfo() : nullptr;
+    filePattern* file = info != nullptr ? info->getFilePattern(index) : nullptr;
+    const pattern* fill = file != nullptr ? file->getPattern() : nullptr;
+    if (fill == nullptr)
+        return 0.0;
+    double closest = 0.0;
+    for (int i = 0; i < fill->getFamilyCount(); ++i) {
+        const double spacing = std::fabs(fill->family(i).spacing);
+        if (spacing > 0.0 && (closest == 0.0 || spacing < closest))
+            closest = spacing;
+    }
+    return closest;
 }
 // Dots per drawing unit and scale ratio of the base plan's sheet.
 double sheetDotsPerUnit(basePlan* /*plan*/) { QV_NOT_BUILT("scaleInfo::getDotsPerUnit"); }
 double sheetRatio(basePlan* /*plan*/) { QV_NOT_BUILT("scaleInfo::getRatio"); }
-bool planOption(basePlan* /*plan*/, int32_t /*option*/) { QV_NOT_BUILT("basePlan::testOption"); }
+bool planOption(basePlan* plan, int32_t option) { return plan != nullptr && plan->testOption(option); }
 
 rgbColor& highlightColourSetting()
 {

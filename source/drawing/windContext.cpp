@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include "app/PrefMgr.h"
+#include "app/mdiWindow.h"
 #include "drawing/StyledLine.h"
 #include "error/Checks.h"
 #include "error/NotBuilt.h"
@@ -15,6 +16,7 @@
 #include "geometry/SegmentClip.h"
 #include "objectmodel/LineStyleTable.h"
 #include "objectmodel/lineStyle.h"
+#include "views/VadreView.h"
 
 namespace
 {
@@ -86,7 +88,12 @@ windContext::windContext(VadreViewBase* view) : drawingContext(view), penStack(s
 {
     if (view != nullptr) {
         windContext::beginPass();
-        QV_NOT_BUILT("VadreViewBase::getWindow");
+        // The view's device transform and its window; a view whose window
+        // is gone gives a context without a device.
+        if (auto* planView = dynamic_cast<VadreView*>(view))
+            setDeviceTransform(planView->getDevTrans());
+        if (view->isWindowValid() && view->getWindow() != nullptr)
+            attachToWindow(view->getWindow());
     }
 }
 

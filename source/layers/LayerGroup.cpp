@@ -5,8 +5,8 @@
 
 #include "app/PrefMgr.h"
 #include "app/StringTable.h"
+#include "document/Document.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "objectmodel/baseIOStream.h"
 
 namespace
@@ -244,10 +244,13 @@ void layerGroup::setLayerSet(int32_t kind, const layerSetDefaults& defaults)
         setName(name);
 }
 
-void layerGroup::setLayerSet(int32_t, Document*)
+void layerGroup::setLayerSet(int32_t kind, Document* document)
 {
     // The name comes from the document's plan-wide defaults.
-    QV_NOT_BUILT("Document::viewLayerSetName");
+    const std::string name = document != nullptr ? document->viewLayerSetName(kind) : std::string();
+    createStandardSet(kind, name, false);
+    if (hasSet(name))
+        setName(name);
 }
 
 std::string layerGroup::makeUniqueSetName(const std::string& name) const

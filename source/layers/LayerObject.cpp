@@ -1,7 +1,7 @@
 #include "layers/LayerObject.h"
 
+#include "document/Document.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "layers/LayerGroup.h"
 #include "layers/LayerSet.h"
 #include "objectmodel/baseIOStream.h"
@@ -199,7 +199,7 @@ bool streamReadsLayout(const baseIOStream& stream)
 {
     if (stream.getDocument() == nullptr)
         return false;
-    QV_NOT_BUILT("Document::isLayout");
+    return stream.getDocument()->isLayout();
 }
 
 int32_t readLayerId(baseIOStream& stream)

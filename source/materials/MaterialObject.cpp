@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
 #include "error/NotBuilt.h"
 #include "materials/matDesc.h"
 #include "materials/materialTable.h"
@@ -206,7 +208,11 @@ void MaterialObject::transferDocumentMaterials(Document* oldDocument, Document* 
 {
     if (oldDocument == newDocument)
         return;
-    QV_NOT_BUILT("Document::getGenInfo");
+    genPlanInfo* source = oldDocument != nullptr ? oldDocument->getGenInfo() : nullptr;
+    genPlanInfo* target = newDocument != nullptr ? newDocument->getGenInfo() : nullptr;
+    if (source == nullptr || target == nullptr)
+        return;
+    transferBetween(source, source->planMaterials, target->planMaterials);
 }
 
 void MaterialObject::transferCarried(MaterialTransferRecord& record, basePlan* target)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/Document.h"
 #include "error/Checks.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
@@ -49,9 +50,9 @@ std::vector<simpleID> RelativeReferenceRegistry::getOwners(simpleID target) cons
     return std::vector<simpleID>(found->second.begin(), found->second.end());
 }
 
-RelativeReferenceRegistry& getRelativeReferenceRegistry(Document&)
+RelativeReferenceRegistry& getRelativeReferenceRegistry(Document& document)
 {
-    QV_NOT_BUILT("Document::getRelativeReferenceRegistry");
+    return document.getReferenceMap();
 }
 
 // ---- owner --------------------------------------------------------------------

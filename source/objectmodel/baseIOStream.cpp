@@ -216,9 +216,11 @@ baseIOStream& baseIOStream::readShortOrByte(int16_t& value)
     return *this;
 }
 
-void baseIOStream::setDocumentAccess(const DocumentAccess& access)
+baseIOStream::DocumentAccess baseIOStream::setDocumentAccess(const DocumentAccess& access)
 {
+    const DocumentAccess previous = documentAccess();
     documentAccess() = access;
+    return previous;
 }
 
 void baseIOStream::setProgressReporter(ProgressReporter reporter)

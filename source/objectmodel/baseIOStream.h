@@ -212,14 +212,15 @@ public:
 
     // ---- process-wide registration points ----------------------------------
     // How the stream layer reads a document's undo-writing flag and views a
-    // document as its managed document. The document module registers these;
-    // until it has, attaching a document fails as "not built".
+    // document as its managed document. The document module registers these
+    // when the program starts; without them attaching a document fails as
+    // "not built". Answers the access that was registered before.
     struct DocumentAccess
     {
         bool (*isWritingUndo)(const Document* document) = nullptr;
         managedDocument* (*asManagedDocument)(Document* document) = nullptr;
     };
-    static void setDocumentAccess(const DocumentAccess& access);
+    static DocumentAccess setDocumentAccess(const DocumentAccess& access);
 
     // Where file streams send their throttled progress (percent 0..100);
     // the progress dialog module registers the call into its dialog. With

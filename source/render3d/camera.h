@@ -2,9 +2,9 @@
 // settings.
 //
 // The camera object belongs to the 3D views. Until that module is in place
-// this is the interface that the geometry and persistence code relies on:
-// the two fields they read directly and the accessors they call. The real
-// camera derives from it.
+// this is the interface that the geometry, persistence and floor code rely
+// on: the two fields they read directly, the accessors they call, and the
+// camera's number and floor. The real camera derives from it.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,20 @@ public:
     virtual Edge3D getViewEdge() const = 0;
     // Whether the camera is written with its plan.
     virtual bool isStored() const = 0;
-    virtual void setPlan(plan* owner) = 0;
+
+    // The floor the camera is placed on (null when none). Cameras that
+    // keep more with their floor extend setPlan and call this one.
+    virtual void setPlan(plan* owner) { mPlan = owner; }
+    plan* getPlan() const { return mPlan; }
+    // Unique on its floor once numbered; 0 while unnumbered.
+    int32_t getNumber() const { return mNumber; }
+    void setNumber(int32_t number) { mNumber = number; }
+    // Whether a 3D view shows the camera, and the slot of that view's
+    // document (-1: no view).
+    bool hasView() const { return mHasView; }
+    void setHasView(bool value) { mHasView = value; }
+    int32_t getViewSlot() const { return mViewSlot; }
+    void setViewSlot(int32_t slot) { mViewSlot = slot; }
 
     // Read directly: the perspective flag, and the plan position with the
     // plan direction (the direction of the segment).
@@ -44,6 +57,11 @@ public:
 
 protected:
     camera() = default;
+    plan* mPlan = nullptr;
+    int32_t mNumber = 0;
+    bool mHasView = false;
+    int32_t mViewSlot = -1;
+
     camera(const camera&) = default;
     camera& operator=(const camera&) = default;
 };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <list>
 #include <vector>
 
 #include "cabinets/cabinet.h"
 #include "document/SeriesNumbering.h"
 #include "document/plan.h"
+#include "render3d/camera.h"
 
 namespace
 {
@@ -57,4 +59,98 @@ TEST(PlanCoreNumbering, AddCabinetTakesTheFirstFreeSlot)
     delete first;
     auto* third = new cabinet();
     EXPECT_EQ(floor.addCabinet(third), 0);
+}
+
+// ---- cameras placed on floors ------------------------------------------------------------------
+
+namespace
+{
+class FloorCamera : public camera
+{
+public:
+    FloorCamera(int32_t number, int* deletions = nullptr) : mDeletions(deletions) { setNumber(number); }
+    ~FloorCamera() override
+    {
+        if (mDeletions != nullptr)
+            ++*mDeletions;
+    }
+    double getFieldOfView() const override { return 0.0; }
+    double getNearDistance() const override { return 0.0; }
+    double getTilt() const override { return 0.0; }
+    Edge3D getViewEdge() const override { return Edge3D(); }
+    bool isStored() const override { return false; }
+    int* mDeletions;
+};
+
+std::vector<int32_t> numbersOn(const plan& floor)
+{
+    std::vector<int32_t> numbers;
+    for (const camera* listed : floor.getCameras())
+        numbers.push_back(listed->getNumber());
+    return numbers;
+}
+} // namespace
+
+TEST(PlanCoreCameras, PlacedCamerasAreNumberedAfterTheGreatest)
+{
+    FloorCamera first(0), kept(7), next(0), renumbered(3);
+    for (FloorCamera* shown : {&first, &kept, &next, &renumbered})
+        shown->setHasView(true); // kept alive by their views, not the floor
+    plan floor(nullptr);
+    floor.addCamera(&first, false);
+    EXPECT_EQ(first.getNumber(), 1) << "an unnumbered camera on an empty floor";
+    floor.addCamera(&kept, false);
+    EXPECT_EQ(kept.getNumber(), 7) << "a camera with a number keeps it";
+    floor.addCamera(&next, false);
+    EXPECT_EQ(next.getNumber(), 8);
+    floor.addCamera(&renumbered, true);
+    EXPECT_EQ(renumbered.getNumber(), 9);
+    EXPECT_EQ(numbersOn(floor), (std::vector<int32_t>{1, 7, 8, 9}));
+    EXPECT_EQ(renumbered.getPlan(), &floor);
+}
+
+TEST(PlanCoreCameras, PlacingACameraTakesItOffItsPreviousFloor)
+{
+    FloorCamera moving(0), staying(0);
+    moving.setHasView(true);
+    staying.setHasView(true);
+    plan one(nullptr), two(nullptr);
+    one.addCamera(&staying, false);
+    one.addCamera(&moving, false);
+    EXPECT_EQ(moving.getNumber(), 2);
+    two.addCamera(&moving, false);
+    EXPECT_EQ(numbersOn(one), (std::vector<int32_t>{1}));
+    EXPECT_EQ(numbersOn(two), (std::vector<int32_t>{2})) << "its number travels with it";
+    EXPECT_EQ(moving.getPlan(), &two);
+
+    // Placing it again on its own floor keeps one entry.
+    two.addCamera(&moving, true);
+    EXPECT_EQ(two.getCameras().size(), 1u);
+    EXPECT_EQ(moving.getNumber(), 1);
+}
+
+TEST(PlanCoreCameras, CameraWithTheSameNumberReplacesTheListedOne)
+{
+    int deletions = 0;
+    FloorCamera other(5), unrelated(6), newer(4);
+    for (FloorCamera* shown : {&other, &unrelated, &newer})
+        shown->setHasView(true);
+    plan floor(nullptr);
+    auto* old = new FloorCamera(4, &deletions);
+    old->setHasView(true);
+    old->setViewSlot(2);
+    floor.addCamera(old, false);
+    floor.addCamera(&other, false);
+
+    EXPECT_FALSE(floor.replaceCameraWithSameNumber(&unrelated));
+    EXPECT_EQ(deletions, 0);
+    EXPECT_EQ(unrelated.getPlan(), nullptr);
+
+    EXPECT_TRUE(floor.replaceCameraWithSameNumber(&newer));
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(floor.getCameras(), (std::list<camera*>{&newer, &other}));
+    EXPECT_EQ(newer.getPlan(), &floor);
+    floor.clearContents();
+    EXPECT_EQ(newer.getPlan(), nullptr);
+    EXPECT_EQ(deletions, 1) << "a camera with a view outlives the floor's clearing";
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <set>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +12,14 @@
 #include "document/ScopedPropertyRestore.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
+#include "document/subDocument.h"
+#include "error/Checks.h"
+#include "error/NotBuilt.h"
+#include "dimensions/DimensionDefaults.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/legacyFloorDefaults.h"
+#include "geometry/DraftUnits.h"
 #include "document/userInfo.h"
 #include "error/MessageSuppression.h"
 #include "geometry/Location.h"
@@ -57,8 +69,8 @@ TEST(PlanCoreNewFloor, StartsAsUnnumberedFloorWithRoomStateAndOneRoomParameterSe
     EXPECT_EQ(floor.getRoomsState(), 1);
     EXPECT_EQ(floor.getFloorValue(), 0);
     EXPECT_EQ(floor.getFloorFlags(), 0);
-    ASSERT_NE(floor.getRoomParams(), nullptr);
-    EXPECT_EQ(floor.getRoomParams()->which(), roomParam::typeId);
+    ASSERT_NE(floor.getRoomParamsIfAny(), nullptr);
+    EXPECT_EQ(floor.getRoomParams().which(), roomParam::typeId);
     ASSERT_NE(floor.getCadPtr(), nullptr);
     EXPECT_EQ(floor.getNextCadPlanId(), 1);
     EXPECT_EQ(floor.getCountertopsNeedFitting(), 1);
@@ -88,12 +100,12 @@ TEST(PlanCoreNewFloor, CreatingRoomParametersAgainReportsAndReplaces)
 {
     qvtest::DiagnosticsCapture capture;
     plan floor(nullptr);
-    const roomParam* first = floor.getRoomParams();
+    const roomParam* first = floor.getRoomParamsIfAny();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(capture.records().size(), 0u);
 
     roomParam* second = floor.createRoomParams();
-    EXPECT_EQ(floor.getRoomParams(), second);
+    EXPECT_EQ(floor.getRoomParamsIfAny(), second);
     EXPECT_NE(second, nullptr);
     EXPECT_EQ(reportsOf(capture, 272000001), 1u); // the internal-error trace
 }
@@ -249,7 +261,7 @@ TEST(PlanCoreClearContents, EmptiesEveryOwnedContainerAndDeletesEachObjectOnce)
     EXPECT_EQ(floor.getPlanObjects().count(), 0);
     EXPECT_EQ(floor.getWallCorners().count(), 0);
     EXPECT_EQ(floor.getObjectsOfKind(), nullptr);
-    EXPECT_EQ(floor.getRoomParams(), nullptr);
+    EXPECT_EQ(floor.getRoomParamsIfAny(), nullptr);
     EXPECT_TRUE(floor.getCameras().empty());
     ASSERT_NE(floor.getDiscardArray(), nullptr);
 
@@ -286,36 +298,69 @@ public:
     double getTilt() const override { return 0.0; }
     Edge3D getViewEdge() const override { return Edge3D(); }
     bool isStored() const override { return false; }
-    void setPlan(plan* owner) override { mOwner = owner; }
+    void setPlan(plan* owner) override
+    {
+        camera::setPlan(owner);
+        mOwner = owner;
+    }
     plan* mOwner = nullptr;
 };
 } // namespace
 
-TEST(PlanCoreClearContents, CamerasAreDetachedNotDeleted)
+TEST(PlanCoreClearContents, CamerasThatAViewShowsAreDetachedTheOthersDeleted)
 {
-    PlacedCamera placed;
+    struct CountedCamera : PlacedCamera {
+        explicit CountedCamera(int* deletions) : mDeletions(deletions) {}
+        ~CountedCamera() override { ++*mDeletions; }
+        int* mDeletions;
+    };
+    int deletions = 0;
+    PlacedCamera shown;
+    shown.setHasView(true);
+    PlacedCamera slotted;
+    slotted.setViewSlot(3);
     {
         plan floor(nullptr);
-        placed.setPlan(&floor);
-        floor.addCamera(&placed);
+        floor.addCamera(&shown, false);
+        floor.addCamera(&slotted, false);
+        floor.addCamera(new CountedCamera(&deletions), false);
+        EXPECT_EQ(shown.mOwner, &floor);
         floor.clearContents();
         EXPECT_TRUE(floor.getCameras().empty());
-        EXPECT_EQ(placed.mOwner, nullptr);
-        placed.setPlan(&floor);
-        floor.addCamera(&placed);
+        EXPECT_EQ(shown.mOwner, nullptr);
+        EXPECT_EQ(slotted.mOwner, nullptr);
+        EXPECT_EQ(deletions, 1);
+        floor.addCamera(&shown, false);
+        floor.addCamera(new CountedCamera(&deletions), false);
     }
     // Destroying the floor detaches it too: no link to a floor that is gone.
-    EXPECT_EQ(placed.mOwner, nullptr);
+    EXPECT_EQ(shown.mOwner, nullptr);
+    EXPECT_EQ(deletions, 2);
 }
 
 // ---- the floor number of plans that are not floors -------------------------------------------
 
 namespace
 {
-class SheetPlan : public basePlan
+class SheetPlan : public subDocument
 {
 public:
+    SheetPlan() : subDocument(nullptr) {}
+    explicit SheetPlan(managedDocument* document) : subDocument(document) {}
+    SheetPlan(const SheetPlan& other) : subDocument(other), mOwned(), mLinked() {}
     int16_t which() const override { return 78; }
+    void clearContents() override {}
+    std::list<lobject*>& getOwnedList() override { return mOwned; }
+    const std::list<lobject*>& getOwnedList() const override { return mOwned; }
+    std::list<lobject*>& getLinkedObjectList() override { return mLinked; }
+    const std::list<lobject*>& getLinkedObjectList() const override { return mLinked; }
+    const genPlanInfoOptionBits* getOptionBits() const override { return nullptr; }
+    void setOptionBits(const genPlanInfoOptionBits&) override {}
+    bool testOption(int32_t) const override { return false; }
+    void setOption(int32_t, bool) override {}
+
+    std::list<lobject*> mOwned;
+    std::list<lobject*> mLinked;
 };
 } // namespace
 
@@ -455,4 +500,448 @@ TEST(PlanCoreMessageSuppression, NestedSuppressorsKeepTheCodeQuietUntilBothEnd)
         EXPECT_TRUE(error::implementation::anySuppressorAccepts(code));
     }
     EXPECT_FALSE(error::implementation::anySuppressorAccepts(code));
+}
+
+// ---- plan-wide questions of a floor -----------------------------------------------------------
+
+namespace
+{
+// A document whose plan-wide defaults the test controls.
+class DefaultsDocument : public Document
+{
+public:
+    DefaultsDocument() : info(std::make_unique<genPlanInfo>(this)) {}
+    plan* getFloorPlan(int16_t) const override { return nullptr; }
+    genPlanInfo* getGenInfo() const override { return info.get(); }
+    std::unique_ptr<genPlanInfo> info;
+};
+
+class Loose : public lobject
+{
+public:
+    explicit Loose(int16_t type) : mType(type) {}
+    int16_t which() const override { return mType; }
+    int16_t mType;
+};
+} // namespace
+
+TEST(PlanCoreUnits, UnitTableFollowsTheMetricOptionOfTheDocument)
+{
+    DefaultsDocument document;
+    plan floor(&document);
+    struct Expected {
+        bool metric;
+        int16_t fractionBase;
+        double tolerance;
+        double inch;
+        double foot;
+        int16_t fractionsPerInch;
+    };
+    for (const Expected& item : {Expected{false, 16, 0.0625, 1.0, 12.0, 16}, Expected{true, 10, 0.1, 2.5, 30.0, 25}}) {
+        document.info->setFlag(32, item.metric);
+        EXPECT_EQ(floor.isMetric(), item.metric);
+        EXPECT_EQ(floor.getFractionBase(), item.fractionBase) << item.metric;
+        EXPECT_EQ(floor.getTolerance(), item.tolerance) << item.metric;
+        EXPECT_EQ(floor.getInchEquivalent(), item.inch) << item.metric;
+        EXPECT_EQ(floor.getFootEquivalent(), item.foot) << item.metric;
+        EXPECT_EQ(floor.getFractionsPerInchEquivalent(), item.fractionsPerInch) << item.metric;
+    }
+}
+
+TEST(PlanCoreUnits, WithoutPlanWideDefaultsTheImperialTableIsAnsweredAndReported)
+{
+    qvtest::DiagnosticsCapture capture;
+    DefaultsDocument document;
+    document.info.reset();
+    plan floor(&document);
+    EXPECT_EQ(floor.getGenInfo(), nullptr);
+    EXPECT_EQ(capture.count(), 0u) << "asking for the defaults is no fault by itself";
+    EXPECT_FALSE(floor.isMetric());
+    EXPECT_EQ(floor.getFractionBase(), 16);
+    EXPECT_EQ(capture.assertions("mGenInfo != NULL"), 2u);
+}
+
+TEST(PlanCoreOptions, OptionBitsGoToThePlanWideDefaults)
+{
+    DefaultsDocument document;
+    plan floor(&document);
+    floor.setOption(127, true);
+    EXPECT_TRUE(floor.testOption(127));
+    EXPECT_TRUE(document.info->testFlag(127));
+    floor.setOption81(true);
+    EXPECT_TRUE(floor.testOption81());
+    floor.setOption(81, false);
+    EXPECT_FALSE(floor.testOption81());
+    ASSERT_NE(floor.getOptionBits(), nullptr);
+    EXPECT_EQ(floor.getOptionBits(), &document.info->getOptionBits());
+
+    genPlanInfoOptionBits bits;
+    bits.set(5);
+    floor.setOptionBits(bits);
+    EXPECT_TRUE(document.info->testFlag(5));
+    EXPECT_FALSE(document.info->testFlag(127));
+
+    for (int32_t bit : {128, -1}) {
+        try {
+            (void)floor.testOption(bit);
+            ADD_FAILURE() << bit;
+        } catch (const std::out_of_range& error) {
+            EXPECT_STREQ(error.what(), "invalid bitset<N> position");
+        }
+        EXPECT_THROW(floor.setOption(bit, true), std::out_of_range);
+    }
+}
+
+TEST(PlanCoreOptions, WithoutPlanWideDefaultsOptionsAreReportedAndNeutral)
+{
+    qvtest::DiagnosticsCapture capture;
+    plan floor(nullptr);
+    EXPECT_EQ(floor.getOptionBits(), nullptr);
+    EXPECT_FALSE(floor.testOption(3));
+    floor.setOption(3, true);
+    floor.setOptionBits(genPlanInfoOptionBits());
+    EXPECT_FALSE(floor.testOption(200)) << "no defaults: reported before the range is looked at";
+    EXPECT_EQ(capture.assertions("gInfo != NULL"), 5u);
+}
+
+TEST(PlanCoreDefaults, DefaultCabinetByCabinetKind)
+{
+    DefaultsDocument document;
+    plan floor(&document);
+    struct Case {
+        int16_t kind;
+        int16_t code;
+    };
+    for (const Case& item : {Case{0, 5}, Case{1, 6}, Case{2, 7}, Case{3, 8}, Case{4, 37}, Case{5, 9}}) {
+        auto* prototype = new Loose(15);
+        document.info->setDefaultObject(item.code, prototype);
+        EXPECT_EQ(floor.getDefaultCabinet(item.kind), prototype) << item.kind;
+    }
+    auto* window = new Loose(10);
+    document.info->setDefaultObject(3, window);
+    EXPECT_EQ(floor.getDefaultWindow(), window);
+
+    qvtest::DiagnosticsCapture capture;
+    EXPECT_EQ(floor.getDefaultCabinet(6), nullptr);
+    EXPECT_EQ(floor.getDefaultCabinet(10), nullptr);
+    EXPECT_EQ(capture.traces(), 0u) << "kinds 6 and 10 simply have no default";
+    EXPECT_EQ(floor.getDefaultCabinet(7), nullptr);
+    EXPECT_EQ(floor.getDefaultCabinet(-1), nullptr);
+    EXPECT_EQ(capture.traces(), 2u);
+}
+
+TEST(PlanCoreDefaults, DefaultObjectsNeedThePlanWideDefaults)
+{
+    qvtest::DiagnosticsCapture capture;
+    plan floor(nullptr);
+    EXPECT_EQ(floor.getDefaultObject(3), nullptr);
+    EXPECT_EQ(floor.getDefaultCabinet(0), nullptr);
+    EXPECT_EQ(capture.assertions("gp != NULL"), 2u);
+}
+
+TEST(PlanCoreDefaults, DimensionDefaultsWithoutPlanWideDefaults)
+{
+    plan floor(nullptr);
+    DimensionDefaults changed;
+    changed.setStyleValue(9);
+    floor.setDimensionDefaults(changed);
+    EXPECT_EQ(floor.getDimensionDefaults().getStyleValue(), 0) << "nothing to store them in";
+
+    uint8_t styleByte = 7;
+    int16_t styleValue = 7;
+    rgbColor colour(1, 2, 3);
+    floor.getDimensionStyle(styleByte, styleValue, colour);
+    EXPECT_EQ(styleByte, 0);
+    EXPECT_EQ(styleValue, 0);
+    EXPECT_FALSE(colour.rgbDiffers(rgbColor()));
+}
+
+// ---- the legacy per-floor defaults -------------------------------------------------------------------
+
+TEST(PlanCoreLegacyDefaults, LegacyColourIsYellowOutsideTheTableOrWithoutARecord)
+{
+    const rgbColor yellow(255, 255, 0);
+    plan floor(nullptr);
+    EXPECT_EQ(floor.getLegacyDefaultsIfAny(), nullptr);
+    for (int32_t index : {0, 39, 40, 65535, -1})
+        EXPECT_FALSE(floor.getLegacyColor(index).rgbDiffers(yellow)) << index;
+
+    legacyFloorDefaults& record = floor.getLegacyDefaults();
+    record.setColor(0, rgbColor(1, 2, 3));
+    record.setColor(39, rgbColor(4, 5, 6));
+    EXPECT_FALSE(floor.getLegacyColor(0).rgbDiffers(rgbColor(1, 2, 3)));
+    EXPECT_FALSE(floor.getPaletteColor(39).rgbDiffers(rgbColor(4, 5, 6)));
+    for (int32_t index : {40, 65535, -1})
+        EXPECT_FALSE(floor.getLegacyColor(index).rgbDiffers(yellow)) << index;
+}
+
+TEST(PlanCoreLegacyDefaults, ScaleByteWithoutARecordFollowsTheUnits)
+{
+    {
+        DraftUnitsScope units(false);
+        plan floor(nullptr);
+        EXPECT_EQ(floor.getLegacyScaleByte(), 56);
+    }
+    {
+        DraftUnitsScope units(true);
+        plan floor(nullptr);
+        EXPECT_EQ(floor.getLegacyScaleByte(), 88);
+        floor.setLegacyScaleByte(12);
+        ASSERT_NE(floor.getLegacyDefaultsIfAny(), nullptr);
+        EXPECT_EQ(floor.getLegacyScaleByte(), 12);
+    }
+}
+
+TEST(PlanCoreLegacyDefaults, NewRecordHoldsTheDefaultsOfTheUnits)
+{
+    DraftUnitsScope units(false);
+    legacyFloorDefaults record;
+    EXPECT_EQ(record.formatByte, 7);
+    EXPECT_EQ(record.scaleByte, 56);
+    EXPECT_EQ(record.legacyShorts, (std::array<int16_t, 3>{0, 0, 1}));
+    EXPECT_EQ(record.legacyLength, 7.5);
+    EXPECT_EQ(record.legacyCount, 10);
+    EXPECT_EQ(record.lengths, (std::array<int16_t, 7>{12, 18, 16, 24, 192, 38, 18}));
+    EXPECT_EQ(record.doubledUnit, 32);
+    EXPECT_EQ(record.legacyByte, 16);
+    EXPECT_EQ(record.legacyShort, 32);
+    EXPECT_EQ(record.wallProximity, 5.5);
+    EXPECT_EQ(record.dimensionValue, 80);
+    EXPECT_EQ(record.dimensionLength, 80);
+    EXPECT_EQ(legacyDefaultWallProximity, 5.5);
+    EXPECT_EQ(record.getFoundationDefaults(), nullptr);
+    EXPECT_EQ(record.getCabinetDefaults(), nullptr);
+}
+
+TEST(PlanCoreLegacyDefaults, TablesReportIndexesOutOfRangeAndAnswerEntryZero)
+{
+    qvtest::DiagnosticsCapture capture;
+    legacyFloorDefaults record;
+    record.setLayerByteA(0, 5);
+    record.setLayerByteA(31, 6);
+    record.setLayerByteA(32, 7);
+    EXPECT_EQ(record.getLayerByteA(31), 6);
+    EXPECT_EQ(record.getLayerByteA(32), 5);
+    EXPECT_EQ(record.getLayerByteB(-1), record.getLayerByteB(0));
+    EXPECT_EQ(capture.assertions("layer >= 0 && layer < kNumLegacyLayers"), 3u);
+    EXPECT_EQ(record.getDefaultColorByte(32), record.getDefaultColorByte(0));
+    EXPECT_EQ(capture.assertions("index >= 0 && index < kNumLegacyDefaultColors"), 1u);
+    record.setColor(0, rgbColor(9, 8, 7));
+    EXPECT_FALSE(record.getColor(40).rgbDiffers(rgbColor(9, 8, 7)));
+    EXPECT_EQ(capture.assertions("index >= 0 && index < kNumLegacyColors"), 1u);
+}
+
+TEST(PlanCoreLegacyDefaults, TablesAreReadByteByByte)
+{
+    memoryBufferIOStream data;
+    for (int i = 0; i < 32; ++i)
+        data.write1(static_cast<uint8_t>(i + 100));
+    for (int i = 0; i < 40; ++i)
+        data.write1(static_cast<uint8_t>(i)).write1(static_cast<uint8_t>(i + 1)).write1(static_cast<uint8_t>(i + 2));
+    const std::vector<unsigned char> bytes = data.getData();
+    memoryBufferIOStream stream(900);
+    stream.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+
+    legacyFloorDefaults record;
+    record.readLayerTableC(stream);
+    record.readColourTable(stream);
+    EXPECT_EQ(stream.tell(), 32 + 120);
+    EXPECT_EQ(record.getLayerByteC(0), 100);
+    EXPECT_EQ(record.getLayerByteC(31), 131);
+    EXPECT_FALSE(record.getColor(39).rgbDiffers(rgbColor(39, 40, 41)));
+}
+
+TEST(PlanCoreLegacyDefaults, ElectricalDefaultsAreHandedOverOnce)
+{
+    qvtest::DiagnosticsCapture capture;
+    legacyFloorDefaults record;
+    record.setElectricalDefaults(std::make_unique<Loose>(267));
+    std::unique_ptr<lobject> taken = record.takeElectricalDefaults();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(record.getElectricalDefaults(), nullptr);
+    EXPECT_EQ(record.takeElectricalDefaults(), nullptr);
+    EXPECT_EQ(capture.assertions("lpiServiceMap != NULL"), 1u);
+}
+
+TEST(PlanCoreLegacyDefaults, ReadingAPlanGivesItARecord)
+{
+    DefaultsDocument document;
+    plan floor(&document);
+    EXPECT_EQ(floor.getLegacyDefaultsIfAny(), nullptr);
+    memoryBufferIOStream data;
+    floor.basePlan::write(data);
+    const std::vector<unsigned char> bytes = data.getData();
+    memoryBufferIOStream stream;
+    stream.setDocument(&document);
+    stream.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    plan copy(&document);
+    copy.basePlan::read(stream);
+    EXPECT_NE(copy.getLegacyDefaultsIfAny(), nullptr);
+}
+
+TEST(PlanCoreBasePlan, CopyKeepsTheDocumentButNotTheRecordOrPendingActions)
+{
+    DefaultsDocument document;
+    SheetPlan original(&document);
+    original.setFlag1(true);
+    original.getLegacyDefaults();
+    original.addPendingAction([] {});
+    SheetPlan copy(original);
+    EXPECT_EQ(copy.getDocPtr(), &document);
+    EXPECT_NE(copy.getID(), original.getID());
+    EXPECT_EQ(copy.getPlanFlags(), 0);
+    EXPECT_EQ(copy.getLegacyDefaultsIfAny(), nullptr);
+    EXPECT_EQ(copy.getPendingActionCount(), 0u);
+}
+
+// ---- floor heights --------------------------------------------------------------------------------
+
+namespace
+{
+class StackDocument : public Document
+{
+public:
+    plan* getFloorPlan(int16_t number) const override
+    {
+        for (plan* floor : floors) {
+            if (floor->getFloorNumber() == number)
+                return floor;
+        }
+        return nullptr;
+    }
+    genPlanInfo* getGenInfo() const override { return nullptr; }
+    std::vector<plan*> floors;
+};
+
+std::string notBuiltName(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const NotBuiltError& error) {
+        return error.name();
+    }
+    return "";
+}
+} // namespace
+
+TEST(PlanCoreHeights, StoredFractionsBecomeLengths)
+{
+    DraftUnitsScope units(false);
+    plan floor(nullptr);
+    roomParam& params = floor.getRoomParams();
+    params.floorElevation = 1536;
+    params.ceilingHeight = 1744;
+    EXPECT_EQ(floor.getRoomParamHeight(), 96.0);
+    EXPECT_EQ(floor.getCeilingElevation(), 205.0);
+    floor.setCeilingElevation(200.5);
+    EXPECT_EQ(params.ceilingHeight, 1672);
+    EXPECT_EQ(floor.getCeilingElevation(), 200.5);
+
+    DraftUnitsScope metric(true);
+    EXPECT_DOUBLE_EQ(floor.getRoomParamHeight(), 153.6);
+}
+
+TEST(PlanCoreHeights, FloorWithoutRoomParametersThrows)
+{
+    plan floor(nullptr);
+    floor.setRoomParams(nullptr);
+    EXPECT_THROW(floor.getRoomParams(), ArtException);
+    EXPECT_THROW(floor.getRoomParamHeight(), ArtException);
+    EXPECT_THROW(floor.setCeilingElevation(10.0), ArtException);
+    std::set<int16_t> materials;
+    floor.collectRoomParamMaterials(materials);
+    EXPECT_TRUE(materials.empty());
+}
+
+TEST(PlanCoreHeights, GroundFloorKeepsItsCeilingWhenItsBaseMoves)
+{
+    DraftUnitsScope units(false);
+    plan floor(nullptr);
+    floor.setFloorNumber(0);
+    roomParam& params = floor.getRoomParams();
+    params.ceilingHeight = 1536;
+    params.thirdHeight = 160;
+    EXPECT_EQ(floor.changeFloorElevation(12.0), 0) << "no document: nothing to restack";
+    EXPECT_EQ(params.floorElevation, 192);
+    EXPECT_EQ(floor.getCeilingElevation(), 96.0);
+    EXPECT_EQ(params.thirdHeight, 352);
+}
+
+TEST(PlanCoreHeights, ChangesAreCarriedToTheNeighbouringFloors)
+{
+    DraftUnitsScope units(false);
+    StackDocument document;
+    plan ground(&document), first(&document);
+    ground.setFloorNumber(0);
+    first.setFloorNumber(1);
+    document.floors = {&ground, &first};
+    ground.getRoomParams().ceilingHeight = 1536;
+    first.getRoomParams().floorElevation = 1536;
+    first.getRoomParams().ceilingHeight = 1536;
+    first.getRoomParams().thirdHeight = 32;
+
+    // Raising floor 1's base by 2 raises floor 0's ceiling with it.
+    EXPECT_EQ(notBuiltName([&] { first.changeFloorElevation(98.0); }), "Document::restackFloorElevations");
+    EXPECT_EQ(first.getRoomParams().floorElevation, 1568);
+    EXPECT_EQ(ground.getCeilingElevation(), 98.0);
+    EXPECT_EQ(ground.getRoomParams().thirdHeight, 64) << "floor 1's third height moved by the change";
+
+    // Raising floor 0's ceiling by 2 more lifts floor 1's base.
+    EXPECT_EQ(notBuiltName([&] { ground.changeCeilingElevation(100.0); }), "Document::restackFloorElevations");
+    EXPECT_EQ(ground.getCeilingElevation(), 100.0);
+    EXPECT_EQ(first.getRoomParams().floorElevation, 1600);
+    EXPECT_EQ(ground.getRoomParams().thirdHeight, 96);
+
+    // The top floor changes no other floor.
+    EXPECT_EQ(notBuiltName([&] { first.changeCeilingElevation(300.0); }), "Document::restackFloorElevations");
+    EXPECT_EQ(ground.getCeilingElevation(), 100.0);
+    EXPECT_EQ(first.getCeilingElevation(), 300.0);
+}
+
+TEST(PlanCoreHeights, MaterialsOfTheRoomParametersAreCollected)
+{
+    plan floor(nullptr);
+    roomParam& params = floor.getRoomParams();
+    int16_t next = 1;
+    for (int16_t& index : params.singleMaterials)
+        index = next++;
+    for (int32_t category = 0; category < roomParam::numMATCATEGORY; ++category) {
+        for (int16_t& index : params.categoryMaterials[static_cast<size_t>(category)])
+            index = next++;
+        auto& row = params.floorTypeMaterials[static_cast<size_t>(category)];
+        for (int32_t type = 0; type < roomParam::usedFloorTypes; ++type)
+            row[static_cast<size_t>(type)] = next++;
+        row[5] = 999; // room for a sixth type that is not used
+    }
+    std::set<int16_t> materials{-5};
+    floor.collectRoomParamMaterials(materials);
+    EXPECT_EQ(materials.size(), 32u) << "31 indexes and the one already there";
+    EXPECT_EQ(materials.count(999), 0u);
+    EXPECT_EQ(*materials.rbegin(), 31);
+}
+
+TEST(PlanCoreHeights, NewFloorTakesTheSettingsOfItsModel)
+{
+    qvtest::DiagnosticsCapture capture;
+    plan model(nullptr), added(nullptr);
+    model.setFloorValue(44);
+    model.getRoomParams().ceilingHeight = 1500;
+    model.getRoomParams().thirdHeight = 7;
+    model.getRoomParams().flags = 0x11;
+    added.getRoomParams().flags = 0x22;
+    added.getRoomParams().thirdHeight = 9;
+    added.setFloorFlags(0x2);
+    // The picture frame is the picture's: the last step.
+    EXPECT_EQ(notBuiltName([&] { added.copyFloorSettings(&model); }), "picture::setPictureFrame");
+    EXPECT_EQ(added.getFloorValue(), 44);
+    EXPECT_EQ(added.getRoomParams().ceilingHeight, 1500);
+    EXPECT_EQ(added.getRoomParams().flags, 0x22u) << "the floor keeps its own flag word";
+    EXPECT_EQ(added.getRoomParams().thirdHeight, 9) << "and, at index 0, its third height";
+    EXPECT_NE(added.getRoomParamsIfAny(), model.getRoomParamsIfAny());
+
+    added.copyFloorSettings(nullptr);
+    EXPECT_EQ(capture.assertions("oldPlan != NULL"), 1u);
+    model.setRoomParams(nullptr);
+    added.copyFloorSettings(&model);
+    EXPECT_EQ(capture.assertions("oldPlan->roomPar != NULL"), 1u);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/DefaultObjectRegistry.h"
@@ -71,18 +72,18 @@ protected:
 
     static void expectSame(const genPlanInfo& info)
     {
-        auto* door = dynamic_cast<RawObjectRecord*>(info.getDefaultObject(1));
+        auto* door = dynamic_cast<RawObjectRecord*>(info.peekDefaultObject(1));
         ASSERT_NE(door, nullptr);
         EXPECT_EQ(door->recordType(), doorType);
         EXPECT_EQ(door->body(), doorBody);
-        auto* cam = dynamic_cast<RawObjectRecord*>(info.getDefaultObject(30));
+        auto* cam = dynamic_cast<RawObjectRecord*>(info.peekDefaultObject(30));
         ASSERT_NE(cam, nullptr);
         EXPECT_EQ(cam->body(), cameraBody);
-        auto* s = dynamic_cast<TestSchedule*>(info.getDefaultObject(18));
+        auto* s = dynamic_cast<TestSchedule*>(info.peekDefaultObject(18));
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->value, -77);
-        EXPECT_EQ(dynamic_cast<TestSchedule*>(info.getDefaultObject(34))->value, 4242);
-        EXPECT_EQ(info.getDefaultObject(2), nullptr);
+        EXPECT_EQ(dynamic_cast<TestSchedule*>(info.peekDefaultObject(34))->value, 4242);
+        EXPECT_EQ(info.peekDefaultObject(2), nullptr);
     }
 };
 } // namespace
@@ -93,7 +94,7 @@ TEST_F(GenPlanInfoDefaultObjects, ConstructionCreatesScheduleSlotsThatHaveAFacto
     for (int32_t index = 0; index < DefaultNumDefaults; ++index) {
         const bool expected = index == 17 || index == 18 || index == 19 || index == 20 || index == 21 ||
                               index == 22 || index == 33 || index == 34;
-        EXPECT_EQ(info.getDefaultObject(index) != nullptr, expected) << index;
+        EXPECT_EQ(info.peekDefaultObject(index) != nullptr, expected) << index;
     }
     EXPECT_STREQ(DefaultObjectRegistry::slotName(30), "Camera");
     EXPECT_STREQ(DefaultObjectRegistry::slotName(0), "Defaults");
@@ -246,4 +247,112 @@ TEST_F(GenPlanInfoDefaultObjects, OldFileWithoutRecordLengthsNamesTheMissingClas
     } catch (const NotBuiltError& e) {
         EXPECT_EQ(e.name(), "door");
     }
+}
+
+namespace
+{
+std::vector<int32_t>& creationLog()
+{
+    static std::vector<int32_t> log;
+    return log;
+}
+
+template <int32_t Index>
+lobject* makeLogged(genPlanInfo&, Document*)
+{
+    creationLog().push_back(Index);
+    return new TestSchedule;
+}
+
+template <int32_t... Indices>
+void registerLogged(std::vector<std::unique_ptr<DefaultObjectRegistry::ScopedFactory>>& factories,
+                    std::integer_sequence<int32_t, Indices...>)
+{
+    // Slot 0 has no factory.
+    ((Indices > 0 ? factories.push_back(
+                        std::make_unique<DefaultObjectRegistry::ScopedFactory>(Indices, &makeLogged<Indices>))
+                  : void()),
+     ...);
+}
+} // namespace
+
+TEST_F(GenPlanInfoDefaultObjects, EnsureMakesMissingPrototypesInTheirOrderAndDeletesWhenAsked)
+{
+    genPlanInfo info;
+    EXPECT_FALSE(info.hasDefaultObject(1));
+    registerLogged(factories, std::make_integer_sequence<int32_t, DefaultNumDefaults>{});
+    creationLog().clear();
+
+    // Asking for a slot makes it; peeking does not.
+    EXPECT_EQ(info.peekDefaultObject(5), nullptr);
+    lobject* cabinet = info.getDefaultObject(5);
+    ASSERT_NE(cabinet, nullptr);
+    EXPECT_TRUE(info.hasDefaultObject(5));
+    EXPECT_EQ(info.getDefaultObject(0), nullptr);
+    EXPECT_EQ(creationLog(), std::vector<int32_t>{5});
+
+    creationLog().clear();
+    info.ensureDefaultObjects();
+    const std::vector<int32_t> order = {1,  2,  3,  4,  6,  7,  37, 8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                        23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36};
+    EXPECT_EQ(creationLog(), order);
+    EXPECT_EQ(info.peekDefaultObject(5), cabinet);
+
+    creationLog().clear();
+    info.ensureDefaultObjects(true);
+    EXPECT_EQ(creationLog().size(), 37u);
+    EXPECT_EQ(creationLog()[7], 37);
+    EXPECT_EQ(creationLog()[23], 33);
+}
+
+TEST_F(GenPlanInfoDefaultObjects, SettingASlotIgnoresNullAndTheObjectItHolds)
+{
+    genPlanInfo info;
+    auto* first = new TestSchedule;
+    info.setDefaultObject(3, first);
+    info.setDefaultObject(3, nullptr);
+    EXPECT_EQ(info.peekDefaultObject(3), first);
+    info.setDefaultObject(3, first); // not deleted
+    EXPECT_EQ(info.peekDefaultObject(3), first);
+    auto* second = new TestSchedule;
+    info.setDefaultObject(3, second);
+    EXPECT_EQ(info.peekDefaultObject(3), second);
+}
+
+TEST(GenPlanInfoDefaultNames, NamesAndDefaultsCommands)
+{
+    EXPECT_EQ(genPlanInfo::defaultObjectName(0), "Defaults");
+    EXPECT_EQ(genPlanInfo::defaultObjectName(16), "Pony Wall");
+    EXPECT_EQ(genPlanInfo::defaultObjectName(37), "Soffit");
+
+    struct Case
+    {
+        int32_t command;
+        int32_t index;
+    };
+    for (const Case c : {Case{579, 1}, Case{578, 2}, Case{515, 3}, Case{751, 25}, Case{750, 37}, Case{838, 34},
+                         Case{20085, 27}, Case{20238, 35}, Case{20089, 31}}) {
+        EXPECT_EQ(genPlanInfo::defaultIndexForCommand(c.command), c.index) << c.command;
+        EXPECT_EQ(genPlanInfo::commandForDefaultIndex(c.index), c.command) << c.index;
+    }
+    EXPECT_EQ(genPlanInfo::defaultIndexForCommand(999), 0);
+    EXPECT_EQ(genPlanInfo::commandForDefaultIndex(4), -1);
+    EXPECT_EQ(genPlanInfo::commandForDefaultIndex(0), -1);
+}
+
+TEST_F(GenPlanInfoDefaultObjects, RoofDefaultsAreReplacedOnlyByAnotherObject)
+{
+    genPlanInfo info;
+    auto* first = new TestSchedule;
+    EXPECT_EQ(info.setRoofDefaults(first), first);
+    EXPECT_EQ(info.setRoofDefaults(nullptr), nullptr);
+    EXPECT_EQ(info.roofDefaults, first);
+    EXPECT_EQ(info.setRoofDefaults(first), first); // not deleted
+    auto* second = new TestSchedule;
+    EXPECT_EQ(info.setRoofDefaults(second), second);
+    EXPECT_EQ(info.roofDefaults, second);
+
+    int visited = 0;
+    info.forEachDefaultObject([&visited](lobject&) { ++visited; });
+    EXPECT_EQ(visited, 8); // the schedule prototypes made by the constructor
 }

@@ -6,11 +6,14 @@
 
 #include "document/DefaultObjectRegistry.h"
 #include "document/genPlanInfo.h"
+#include "document/Document.h"
 #include "document/genPlanInfoBodies.h"
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
+#include "materials/matDesc.h"
+#include "layers/patterns/pattern.h"
 
 namespace
 {
@@ -83,6 +86,15 @@ public:
     }
     ScopedBodies(const ScopedBodies&) = delete;
     ScopedBodies& operator=(const ScopedBodies&) = delete;
+
+    // Puts the program's own hooks of a body back for the scope.
+    void useProgramHooks(genPlanInfoBody body)
+    {
+        for (auto& [saved, hooks] : mPrevious) {
+            if (saved == body)
+                genPlanInfoBodies::registerHooks(body, hooks);
+        }
+    }
 
 private:
     template <genPlanInfoBody Body>
@@ -239,11 +251,17 @@ TEST_F(GenPlanInfoRecord, PartsNotInTheProgramAreReportedNotWritten)
     memoryBufferIOStream stream;
     EXPECT_THROW(info.write(stream), NotBuiltError);
 
+    // A plan whose default materials were never set up gets them when it
+    // is written.
     genPlanInfo fresh;
     ScopedBodies registered;
-    // Setting up the default materials of a new plan needs the material
-    // table's defaults.
-    EXPECT_THROW(fresh.write(stream), NotBuiltError);
+    memoryBufferIOStream out;
+    fresh.write(out);
+    EXPECT_TRUE(fresh.defaultMaterialsReady);
+    EXPECT_EQ(fresh.getDefaultValue(7), 31);
+    EXPECT_EQ(fresh.getDefaultValue(31), 4);
+    EXPECT_EQ(fresh.getDefaultValue(29), -1);
+    EXPECT_EQ(fresh.getDefaultValue(0), -1);
 }
 
 TEST_F(GenPlanInfoRecord, DefaultMaterialUpgradeOfOlderFiles)
@@ -345,7 +363,15 @@ std::vector<unsigned char> oldRecord(const OldRecord& r)
     s.write2(int16_t{0});  // patterns
     s.write1(0);           // material table
     s.write1(0);           // categories
-    s.write4(uint32_t{0}); // blocks
+    if (v >= 1210) {
+        s.write4(uint32_t{0}); // blocks
+    } else {
+        // The older block list: capacity, count, last index, present count.
+        s.write4(uint32_t{2});
+        s.write4(uint32_t{0});
+        s.write4(int32_t{-1});
+        s.write4(uint32_t{0});
+    }
     s.write1(0);           // wall framing
     s.write1(0);           // truss framing
     tag(s, B::mainLayerGroup);
@@ -489,5 +515,59 @@ TEST_F(GenPlanInfoRecord, DamagedRecordsFailWithStreamErrors)
         s.assign(bytes.data(), static_cast<uint32_t>(cut));
         genPlanInfo info;
         EXPECT_THROW(info.read(s), baseIOStream::exception) << cut;
+    }
+}
+
+TEST_F(GenPlanInfoRecord, MaterialTableAndFilePatternsRoundTrip)
+{
+    bodies->useProgramHooks(genPlanInfoBody::materialTable);
+    bodies->useProgramHooks(genPlanInfoBody::filePattern);
+    genPlanInfo info;
+    fill(info);
+    auto oak = std::make_shared<matDesc>();
+    oak->mName = "Oak";
+    oak->mColor = rgbColor(120, 80, 40);
+    info.addMaterial(oak, false);
+    info.addMaterial(std::make_shared<matDesc>(), false);
+    for (const char* name : {"Brick", "Shake"}) {
+        filePattern p;
+        p.name = patternName(name, std::string(name) + ".pat");
+        p.slotValue = 4;
+        p.mPattern = std::make_unique<pattern>();
+        info.addFilePattern(p);
+    }
+    const std::vector<unsigned char> bytes = writeRecord(info);
+
+    memoryBufferIOStream in;
+    in.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    genPlanInfo back;
+    // A pattern read before is replaced, not kept.
+    filePattern stale;
+    back.addFilePattern(stale);
+    uint16_t checkWord = 0;
+    int16_t type = 0;
+    in.read2(checkWord);
+    in.read2(type);
+    back.read(in);
+    EXPECT_EQ(in.tell(), in.size());
+    ASSERT_EQ(back.materialCount(), 2);
+    EXPECT_TRUE(back.getMaterialEntry(0)->equals(*oak));
+    ASSERT_EQ(back.getFilePatternCount(), 2);
+    EXPECT_TRUE(back.getFilePattern(0)->equals(*info.getFilePattern(0)));
+    EXPECT_TRUE(back.getFilePattern(1)->equals(*info.getFilePattern(1)));
+}
+
+TEST_F(GenPlanInfoRecord, DocumentFlagBitOneKeepsTheWriterStamps)
+{
+    Document document;
+    for (const uint32_t flags : {0u, 2u}) {
+        document.setDocumentFlags(flags);
+        genPlanInfo info(&document);
+        info.defaultMaterialsReady = true;
+        info.writerProduct = 5;
+        info.writerVersion = 3;
+        writeRecord(info);
+        EXPECT_EQ(info.writerProduct, flags == 0 ? 262 : 5) << flags;
+        EXPECT_EQ(info.writerVersion, flags == 0 ? 9 : 3) << flags;
     }
 }

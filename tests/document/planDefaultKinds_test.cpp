@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
+#include <vector>
 #include <stdexcept>
 
+#include "document/DefaultObjectRegistry.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/legacyFloorDefaults.h"
 #include "document/plan.h"
+#include "error/NotBuilt.h"
 #include "utility/DiagnosticsCapture.h"
 
 namespace
@@ -87,4 +94,231 @@ TEST(PlanCoreDefaultKinds, ReplaceInListNeedsTheOldValue)
     } catch (const std::domain_error& error) {
         EXPECT_STREQ(error.what(), "Value not found in list.");
     }
+}
+
+// ---- prototypes of floor 1 and their hand-over to the plan-wide defaults ------------------------
+
+namespace
+{
+// A document with numbered floors and plan-wide defaults of its own.
+class FloorsDocument : public Document
+{
+public:
+    FloorsDocument() : info(std::make_unique<genPlanInfo>(this)) {}
+    plan* getFloorPlan(int16_t number) const override
+    {
+        for (plan* floor : floors) {
+            if (floor->getFloorNumber() == number)
+                return floor;
+        }
+        return nullptr;
+    }
+    genPlanInfo* getGenInfo() const override { return info.get(); }
+
+    std::vector<plan*> floors;
+    std::unique_ptr<genPlanInfo> info;
+};
+
+// Counts its deletions, so that each hand-over can be checked to leave one
+// owner.
+class CountedPrototype : public Prototype
+{
+public:
+    CountedPrototype(int16_t type, int* deletions) : Prototype(type), mDeletions(deletions) {}
+    ~CountedPrototype() override { ++*mDeletions; }
+    int* mDeletions;
+};
+
+// No slot makes its own prototype: the table holds only what the test
+// puts there.
+struct NoDefaultFactories
+{
+    std::vector<std::unique_ptr<DefaultObjectRegistry::ScopedFactory>> scopes;
+    NoDefaultFactories()
+    {
+        for (int32_t index = 1; index < DefaultNumDefaults; ++index)
+            scopes.push_back(std::make_unique<DefaultObjectRegistry::ScopedFactory>(index, nullptr));
+    }
+};
+
+struct FloorOne
+{
+    NoDefaultFactories noFactories;
+    FloorsDocument document;
+    plan floor{&document};
+    FloorOne()
+    {
+        floor.setFloorNumber(1);
+        document.floors.push_back(&floor);
+    }
+};
+} // namespace
+
+TEST(PlanCoreDefaultKinds, FindDefaultObjectLooksAtFloorOneOnly)
+{
+    FloorOne setup;
+    auto* door = new Prototype(9);
+    auto* window = new Prototype(10);
+    auto* eye = new Prototype(43);
+    setup.floor.getDefaultObjects() = {door, window, eye};
+
+    plan second(&setup.document);
+    second.setFloorNumber(2);
+    setup.document.floors.push_back(&second);
+    EXPECT_EQ(second.findDefaultObject(30), eye) << "asked on floor 2, answered from floor 1";
+    EXPECT_EQ(setup.floor.findDefaultObject(3), window);
+    EXPECT_EQ(setup.floor.findDefaultObject(10), nullptr);
+    EXPECT_EQ(setup.floor.findDefaultObject(14), nullptr);
+
+    // Codes 17 to 22 are the plan-wide defaults' own.
+    auto* held = new Prototype(77);
+    setup.document.info->setDefaultObject(18, held);
+    EXPECT_EQ(setup.floor.findDefaultObject(18), held);
+
+    setup.floor.setFloorNumber(0);
+    EXPECT_EQ(second.findDefaultObject(3), nullptr) << "a document without floor 1";
+
+    qvtest::DiagnosticsCapture capture;
+    plan loose(nullptr);
+    EXPECT_EQ(loose.findDefaultObject(3), nullptr);
+    EXPECT_EQ(capture.assertions("getDocPtr() != NULL"), 1u);
+}
+
+TEST(PlanCoreDefaultKinds, MigrationHandsFloorOnePrototypesToThePlanWideDefaults)
+{
+    int deletions = 0;
+    FloorOne setup;
+    genPlanInfo& info = *setup.document.info;
+    auto* heldDoor = new CountedPrototype(9, &deletions);
+    info.setDefaultObject(1, heldDoor);
+    auto* oldWindow = new CountedPrototype(10, &deletions);
+    info.setDefaultObject(3, oldWindow);
+
+    auto* window = new CountedPrototype(10, &deletions);
+    auto* light = new CountedPrototype(70, &deletions);
+    auto* marking = new CountedPrototype(255, &deletions);
+    auto* eye = new CountedPrototype(43, &deletions);
+    auto* unused = new CountedPrototype(77, &deletions);
+    setup.floor.getDefaultObjects() = {window, unused, light, marking, eye};
+
+    setup.floor.migrateLegacyDefaults(1500);
+
+    EXPECT_EQ(info.getDefaultObject(3), window);
+    EXPECT_EQ(info.getDefaultObject(10), light);
+    EXPECT_EQ(info.getDefaultObject(14), marking);
+    EXPECT_EQ(info.getDefaultObject(30), eye);
+    EXPECT_EQ(info.getDefaultObject(1), heldDoor) << "no door on the floor: the held one stays";
+    EXPECT_TRUE(setup.floor.getDefaultObjects().empty());
+    EXPECT_EQ(deletions, 2) << "the replaced window and the object no code selected";
+
+    // Running it again finds nothing more and changes nothing.
+    setup.floor.migrateLegacyDefaults(1500);
+    EXPECT_EQ(info.getDefaultObject(3), window);
+    EXPECT_EQ(deletions, 2);
+}
+
+TEST(PlanCoreDefaultKinds, MigrationStepsFollowTheFileVersion)
+{
+    struct Case {
+        int32_t version;
+        const char* missingStep; // null: the migration completes
+    };
+    for (const Case& item : {Case{1500, nullptr}, Case{1484, nullptr}, Case{1483, "genPlanInfo::upgradeLegacyDefaults"},
+                             Case{962, "genPlanInfo::upgradeLegacyDefaults"}}) {
+        FloorOne setup;
+        auto* window = new Prototype(10);
+        setup.floor.getDefaultObjects() = {window};
+        if (item.missingStep == nullptr) {
+            EXPECT_NO_THROW(setup.floor.migrateLegacyDefaults(item.version)) << item.version;
+        } else {
+            try {
+                setup.floor.migrateLegacyDefaults(item.version);
+                ADD_FAILURE() << item.version;
+            } catch (const NotBuiltError& error) {
+                EXPECT_EQ(error.name(), item.missingStep) << item.version;
+            }
+        }
+        // The prototypes are handed over before any later step.
+        EXPECT_EQ(setup.document.info->getDefaultObject(3), window) << item.version;
+        EXPECT_TRUE(setup.floor.getDefaultObjects().empty()) << item.version;
+    }
+
+    // Wall prototypes of files before 1310 take today's wall options.
+    FloorOne setup;
+    setup.document.info->setDefaultObject(4, new Prototype(6));
+    EXPECT_NO_THROW(setup.floor.migrateLegacyDefaults(1500));
+    try {
+        setup.floor.migrateLegacyDefaults(1309);
+        ADD_FAILURE();
+    } catch (const NotBuiltError& error) {
+        EXPECT_EQ(error.name(), "Wall::setKindFlags");
+    }
+}
+
+TEST(PlanCoreDefaultKinds, MigrationMovesTheRecordsDefaultsOnFloorOne)
+{
+    int deletions = 0;
+    FloorOne setup;
+    legacyFloorDefaults& record = setup.floor.getLegacyDefaults();
+    auto* foundation = new CountedPrototype(120, &deletions);
+    auto* cabinets = new CountedPrototype(268, &deletions);
+    record.setFoundationDefaults(std::unique_ptr<lobject>(foundation));
+    record.setCabinetDefaults(std::unique_ptr<lobject>(cabinets));
+
+    // The record's plain values have no place in the plan-wide defaults
+    // yet: that step is the last one, after every object found its owner.
+    EXPECT_THROW(setup.floor.migrateLegacyDefaults(1500), NotBuiltError);
+    EXPECT_EQ(setup.document.info->getDefaultObject(26), foundation);
+    EXPECT_EQ(setup.document.info->getDefaultObject(25), cabinets);
+    EXPECT_EQ(record.getFoundationDefaults(), nullptr);
+    EXPECT_EQ(record.getCabinetDefaults(), nullptr);
+    EXPECT_EQ(deletions, 0);
+}
+
+TEST(PlanCoreDefaultKinds, OtherFloorsOfOldFilesGiveOnlyTheirFoundationDefaults)
+{
+    struct Case {
+        int32_t version;
+        bool floorOneGaveOne;
+        bool moved;
+    };
+    for (const Case& item : {Case{150, false, true}, Case{168, false, true}, Case{150, true, false},
+                             Case{169, false, false}}) {
+        FloorOne setup;
+        auto* window = new Prototype(10);
+        setup.floor.getDefaultObjects() = {window};
+        Prototype* given = nullptr;
+        if (item.floorOneGaveOne) {
+            given = new Prototype(120);
+            setup.document.info->setDefaultObject(26, given);
+        }
+        plan second(&setup.document);
+        second.setFloorNumber(2);
+        setup.document.floors.push_back(&second);
+        auto* foundation = new Prototype(120);
+        second.getLegacyDefaults().setFoundationDefaults(std::unique_ptr<lobject>(foundation));
+
+        second.migrateLegacyDefaults(item.version);
+        if (item.moved) {
+            EXPECT_EQ(setup.document.info->getDefaultObject(26), foundation) << item.version;
+            EXPECT_EQ(second.getLegacyDefaults().getFoundationDefaults(), nullptr) << item.version;
+        } else {
+            EXPECT_EQ(setup.document.info->getDefaultObject(26), given) << item.version;
+            EXPECT_EQ(second.getLegacyDefaults().getFoundationDefaults(), foundation) << item.version;
+        }
+        EXPECT_EQ(setup.floor.getDefaultObjects().size(), 1u) << "floor 1's prototypes are not touched";
+        EXPECT_EQ(setup.document.info->getDefaultObject(3), nullptr);
+    }
+}
+
+TEST(PlanCoreDefaultKinds, MigrationWithoutPlanWideDefaultsIsReported)
+{
+    qvtest::DiagnosticsCapture capture;
+    FloorOne setup;
+    setup.document.info.reset();
+    auto* window = new Prototype(10);
+    setup.floor.getDefaultObjects() = {window};
+    setup.floor.migrateLegacyDefaults(1500);
+    EXPECT_EQ(capture.assertions("gInfo != NULL"), 1u);
+    EXPECT_EQ(setup.floor.getDefaultObjects().size(), 1u);
 }

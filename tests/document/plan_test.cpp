@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "cad/picture.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
+#include "images/BillBoard.h"
 #include "error/Checks.h"
 #include "error/NotBuilt.h"
 #include "objectmodel/ObjectFactory.h"
@@ -441,7 +444,8 @@ TEST_F(PlanBodyTest, VersionsWithoutTheirReaderStopAtTheMissingPiece)
         return false;
     };
     EXPECT_TRUE(failsWith(1092, "Electrical::readLegacyFloor"));
-    EXPECT_TRUE(failsWith(962, "subDocInfo::readLegacy"));
+    EXPECT_TRUE(failsWith(962, "DefaultTextObject::read"));
+    EXPECT_TRUE(failsWith(900, "applicationManager::getDefaultFont"));
 }
 
 TEST_F(PlanBodyTest, DamagedExtraListIsReportedAndTheFloorKeepsWhatWasRead)
@@ -592,4 +596,85 @@ TEST_F(PlanBodyTest, CadPlanOwnerAdoptsOnlySheetsWithoutAnOwner)
     EXPECT_TRUE(floor->getCadPlans().empty());
     EXPECT_EQ(floor->releaseCadPlan(sheet), nullptr);
     delete sheet;
+}
+
+TEST_F(PlanBodyTest, CadPlansOfAFloorNeedASheetAndCountFromOne)
+{
+    auto floor = newPlan();
+    EXPECT_EQ(floor->getNextCadPlanId(), 1);
+    EXPECT_THROW(floor->addCadPlan(nullptr, true), ArtException);
+    EXPECT_THROW(floor->addCadPlan(nullptr, false), ArtException);
+    EXPECT_TRUE(floor->getCadPlans().empty());
+    EXPECT_EQ(floor->getNextCadPlanId(), 1) << "a refused sheet takes no number";
+
+    auto* sheet = new cadPlan(nullptr);
+    sheet->setCadPlanId(40);
+    EXPECT_EQ(floor->addCadPlan(sheet, false), sheet);
+    EXPECT_EQ(floor->getNextCadPlanId(), 1) << "added without a number";
+    EXPECT_EQ(sheet->getCadPlanId(), 40);
+
+    auto* first = new cadPlan(nullptr);
+    auto* second = new cadPlan(nullptr);
+    floor->addCadPlan(first, true);
+    floor->addCadPlan(second, true);
+    EXPECT_EQ(first->getCadPlanId(), 1);
+    EXPECT_EQ(second->getCadPlanId(), 2);
+    EXPECT_EQ(floor->getNextCadPlanId(), 3);
+    EXPECT_EQ(floor->findCadPlan(2), std::optional<cadPlan*>(second));
+    EXPECT_EQ(floor->findCadPlan(40), std::optional<cadPlan*>(sheet));
+    EXPECT_FALSE(floor->findCadPlan(3).has_value());
+
+    ASSERT_EQ(floor->getCadPlans().size(), 3u);
+    EXPECT_EQ(floor->releaseCadPlan(sheet), sheet);
+    EXPECT_EQ(floor->getCadPlans(), (std::vector<cadPlan*>{first, second}));
+    delete sheet;
+}
+
+TEST_F(PlanBodyTest, ElectricalAndBillboardListsKeepOneEntryPerObject)
+{
+    auto floor = newPlan();
+    auto* first = new Electrical(nullptr);
+    auto* second = new Electrical(nullptr);
+    floor->addElectrical(first);
+    floor->addElectrical(second);
+    floor->addElectrical(first);
+    floor->addElectrical(nullptr);
+    EXPECT_EQ(floor->getElectricals(), (std::list<Electrical*>{second, first})) << "new ones go to the front";
+    floor->removeElectrical(second);
+    EXPECT_EQ(floor->getElectricals(), (std::list<Electrical*>{first}));
+    floor->removeElectrical(second); // absent: nothing
+    delete second;
+
+    auto* board = new BillBoard(nullptr);
+    auto* other = new BillBoard(nullptr);
+    floor->addBillboard(board);
+    floor->addBillboard(other);
+    floor->addBillboard(nullptr);
+    floor->removeBillboard(nullptr);
+    floor->removeBillboard(board);
+    EXPECT_EQ(floor->getBillboards(), (std::vector<BillBoard*>{other}));
+    floor->removeBillboard(board);
+    EXPECT_EQ(floor->getBillboards().size(), 1u);
+    delete board;
+
+    std::list<int> values{1, 2, 1};
+    EXPECT_TRUE(removeFirstFromList(values, 1));
+    EXPECT_EQ(values, (std::list<int>{2, 1}));
+    EXPECT_FALSE(removeFirstFromList(values, 7));
+}
+
+TEST_F(PlanBodyTest, DeletingPointersFromTheBackShrinksBeforeEachDelete)
+{
+    struct Watched {
+        std::vector<Watched*>* owner;
+        std::vector<size_t>* sizes;
+        ~Watched() { sizes->push_back(owner->size()); }
+    };
+    std::vector<Watched*> pointers;
+    std::vector<size_t> sizes;
+    for (int i = 0; i < 3; ++i)
+        pointers.push_back(new Watched{&pointers, &sizes});
+    deletePointersFromBack(pointers);
+    EXPECT_TRUE(pointers.empty());
+    EXPECT_EQ(sizes, (std::vector<size_t>{2, 1, 0}));
 }

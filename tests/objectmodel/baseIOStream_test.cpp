@@ -519,9 +519,12 @@ TEST(StreamContext, ScopedSettersRestoreAlsoWhenAnExceptionPasses)
 
 TEST(StreamContext, AttachingADocumentNeedsTheDocumentModule)
 {
+    // Without the document module's access attaching fails as not built.
+    const baseIOStream::DocumentAccess registered = baseIOStream::setDocumentAccess({});
     memoryBufferIOStream stream;
     int storage = 0;
     EXPECT_THROW(stream.setDocument(fakePointer<Document>(storage)), NotBuiltError);
+    baseIOStream::setDocumentAccess(registered);
     EXPECT_EQ(stream.getDocument(), nullptr);
     stream.setDocument(nullptr); // detaching needs nothing
     EXPECT_EQ(stream.getDocument(), nullptr);
@@ -544,9 +547,11 @@ protected:
             return document == fakePointer<Document>(undoDocumentStorage);
         };
         access.asManagedDocument = [](Document*) { return fakePointer<managedDocument>(managedViewStorage); };
-        baseIOStream::setDocumentAccess(access);
+        mRegistered = baseIOStream::setDocumentAccess(access);
     }
-    void TearDown() override { baseIOStream::setDocumentAccess({}); }
+    void TearDown() override { baseIOStream::setDocumentAccess(mRegistered); }
+
+    baseIOStream::DocumentAccess mRegistered;
 };
 
 } // namespace

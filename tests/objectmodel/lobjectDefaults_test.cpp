@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "document/basePlan.h"
+#include "Text/DefaultTextObject.h"
+#include "dimensions/DimensionDefaults.h"
+#include "document/subDocInfo.h"
 #include "error/NotBuilt.h"
 #include "geometry/BoundingBox3D.h"
 #include "geometry/TwoThreeTrans.h"
@@ -147,6 +150,25 @@ class TestPlan : public basePlan
 public:
     explicit TestPlan(managedDocument* document) : basePlan(document) {}
     int16_t which() const override { return 79; }
+    void clearContents() override {}
+    std::list<lobject*>& getOwnedList() override { return mOwned; }
+    const std::list<lobject*>& getOwnedList() const override { return mOwned; }
+    std::list<lobject*>& getLinkedObjectList() override { return mLinked; }
+    const std::list<lobject*>& getLinkedObjectList() const override { return mLinked; }
+    const genPlanInfoOptionBits* getOptionBits() const override { return nullptr; }
+    void setOptionBits(const genPlanInfoOptionBits&) override {}
+    bool testOption(int32_t) const override { return false; }
+    void setOption(int32_t, bool) override {}
+    printerSetupInfo& getPrinterSetupInfo() const override { return mBundle.getPrinterSetup(); }
+    sheetSetup& getSheetSetup() const override { return mBundle.getSheetSetupInfo(); }
+    const fontObj& getDimensionFont() const override { return mBundle.getDimensionDefaultsInfo().getFont(); }
+    void setDimensionFont(const fontObj&) override {}
+    LayerObject* getLayerObject() const override { return &mBundle.getDefaultText(); }
+
+private:
+    std::list<lobject*> mOwned;
+    std::list<lobject*> mLinked;
+    subDocInfo mBundle;
 };
 
 size_t reportsOf(const qvtest::DiagnosticsCapture& capture, int32_t code)

@@ -1,0 +1,694 @@
+#include "views/VadreView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/display.h>
+#include <wx/gdicmn.h>
+
+#include "app/MenuManager.h"
+#include "app/PrefMgr.h"
+#include "app/ResourceStrings.h"
+#include "app/applicationManager.h"
+#include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "objectmodel/lobject.h"
+#include "error/Checks.h"
+#include "error/MessagingSystem.h"
+#include "error/NotBuilt.h"
+#include "geometry/DraftUnits.h"
+#include "layers/LayerGroup.h"
+#include "layers/LayerSet.h"
+
+namespace
+{
+constexpr int kColorOffOption = 15;
+int16_t gCurrentToolbarMode = 0;
+int gActivateDepth = 0;
+
+double unitBaseLength() { return metricUnits ? 2.5 : 1.0; }
+
+double screenPixelsPerInch()
+{
+    const wxSize ppi = wxGetDisplayPPI();
+    return ppi.y > 0 ? ppi.y : 96.0;
+}
+} // namespace
+
+ViewServices& viewServices()
+{
+    static ViewServices services;
+    return services;
+}
+
+// ---- VadreViewBase -------------------------------------------------------------------------
+
+VadreViewBase::VadreViewBase() { VadreViewBase::reset(); }
+
+VadreViewBase::~VadreViewBase() = default;
+
+const layerGroup* VadreViewBase::getLayerGroup() const
+{
+    return const_cast<VadreViewBase*>(this)->getLayerGroup();
+}
+
+layerGroup* VadreViewBase::getLayerGroup()
+{
+    const bool planOwned = (mWindow != nullptr && mWindow->is3DWindow()) || mType == kViewDetail;
+    if (planOwned) {
+        if (mPlan == nullptr)
+            return &getMainLayerGroup();
+        QV_NOT_BUILT("basePlan::getLayerGroup");
+    }
+    if (!mDocument)
+        return &getMainLayerGroup();
+    QV_NOT_BUILT("Document::getLayerGroup");
+}
+
+void VadreViewBase::reset()
+{
+    mDocument.reset();
+    mWindowNumber = 0;
+    mLinkedView = -1;
+    mCommand = 359;
+    mWindow = nullptr;
+    mHwnd = nullptr;
+    mDetached = false;
+    mReferenceDisplay = false;
+    mReferenceFloor = 0;
+    mSpare = false;
+    mDirtyRect = DoubleRect();
+    mDirtyRectSet = false;
+    mPlan = nullptr;
+    mType = 0;
+    mPrintPreview = false;
+}
+
+void VadreViewBase::setDocument(std::shared_ptr<Document> document) { mDocument = std::move(document); }
+
+void VadreViewBase::setWindow(mdiWindow* window)
+{
+    mWindow = window;
+    if (window != nullptr)
+        mHwnd = window->getNativeHandle();
+}
+
+void VadreViewBase::notifyWindow()
+{
+    if (mWindow != nullptr)
+        mWindow->activate();
+}
+
+basePlanWindow* VadreViewBase::getBasePlanWindow() const { return mWindow ? mWindow->asBasePlanWindow() : nullptr; }
+bool VadreViewBase::is3DView() const { return mWindow != nullptr && mWindow->is3DWindow(); }
+bool VadreViewBase::isPlain3DView() const { return mWindow != nullptr && mWindow->isPlain3DWindow(); }
+bool VadreViewBase::isRenderedView() const { return mWindow != nullptr && mWindow->isRenderedWindow(); }
+bool VadreViewBase::blocksScreenSaver() const { return mWindow != nullptr && mWindow->blocksScreenSaver(); }
+bool VadreViewBase::isSpecialWindow() const { return mWindow != nullptr && mWindow->isSpecialWindow(); }
+
+Document& VadreViewBase::getDocPtrChecked(const char* file, int line) const
+{
+    Document* document = getDocPtr();
+    if (document == nullptr) {
+        const void* pointer = nullptr;
+        NullPointerCheck check(&pointer, "getDocPtr()", file, line);
+        throwArtException(file, line, "getDocPtr()");
+    }
+    return *document;
+}
+
+genPlanInfo* VadreViewBase::getGenInfo() const { return mDocument ? mDocument->getGenInfo() : nullptr; }
+
+plan* VadreViewBase::getPlanPtr() const
+{
+    if (!isWindowValid() || mPlan == nullptr)
+        return nullptr;
+    return mPlan->getPlan();
+}
+
+int VadreViewBase::getPlanNumber() const { return mPlan ? mPlan->getFloorNumber() : -1; }
+
+bool VadreViewBase::planHasFlag(int option) const { return mPlan != nullptr && mPlan->testOption(option); }
+
+void VadreViewBase::planNotify(int option, bool value)
+{
+    if (mPlan != nullptr)
+        mPlan->setOption(option, value);
+}
+
+void VadreViewBase::setState(const State& state)
+{
+    setDocument(std::get<0>(state));
+    mType = std::get<2>(state);
+    mPlan = std::get<1>(state);
+}
+
+// ---- VadreView ---------------------------------------------------------------------------------
+
+VadreView::VadreView()
+{
+    _conv2D = devTrans();
+    mAutosaveTicks = 0;
+    mAutosaveCount = -1;
+}
+
+VadreView::~VadreView() = default;
+
+void VadreView::reset()
+{
+    VadreViewBase::reset();
+    _conv2D = devTrans();
+    mAutosaveTicks = 0;
+    mAutosaveCount = -1;
+}
+
+void VadreView::setDocument(std::shared_ptr<Document> document)
+{
+    const bool changed = document.get() != mDocument.get();
+    VadreViewBase::setDocument(std::move(document));
+    if (changed && mDocument) {
+        if (!viewServices().applyPlanConversion)
+            QV_NOT_BUILT("Document::getPlanConversion");
+        viewServices().applyPlanConversion(*mDocument, *this);
+    }
+}
+
+int VadreView::index() const { return viewIndexOf(this); }
+
+bool VadreView::isDrawingView() const
+{
+    if (mType == vwPLAN || mType == kViewDetail || mType == kViewMaterials)
+        return true;
+    if (is3DView() && mPlan != nullptr)
+        QV_NOT_BUILT("viewScene::getSceneKind");
+    return false;
+}
+
+int VadreView::getSceneMode() const
+{
+    if (mType == kViewRaytrace)
+        return 9;
+    if (mType == kViewMaterials)
+        return 4;
+    if (!is3DView())
+        return 0;
+    if (mPlan == nullptr)
+        return 1;
+    QV_NOT_BUILT("viewScene::getSceneKind");
+}
+
+int VadreView::getToolbarMode(int flags) const
+{
+    if (flags & 0x8000)
+        return 11;
+    if (isSpecialWindow())
+        return 6;
+    if (!is3DView()) {
+        switch (mType) {
+        case vwPLAN: return 0;
+        case kViewDetail: return 14;
+        case kViewMaterials: return 4;
+        case kViewRaytrace: return getSceneMode();
+        default: return 0;
+        }
+    }
+    return getSceneMode();
+}
+
+void VadreView::setConversion(const genTrans& conversion)
+{
+    if (const auto* flat = dynamic_cast<const devTrans*>(&conversion)) {
+        setConversion2D(*flat);
+        return;
+    }
+    // A 3D conversion goes to the view's scene.
+    QV_NOT_BUILT("viewScene::setConversion3D");
+}
+
+void VadreView::setConversion2D(const devTrans& conversion)
+{
+    QV_ASSERT(conversion.getXDev() != 0 && conversion.getYDev() != 0);
+    _conv2D = conversion;
+    if (mType == vwPLAN && mDocument) {
+        if (!viewServices().storePlanConversion)
+            QV_NOT_BUILT("Document::setPlanConversion");
+        viewServices().storePlanConversion(*mDocument, _conv2D);
+    }
+}
+
+double VadreView::getScreenScale() const
+{
+    const double scale = _conv2D.getAbsScale();
+    return scale != 0.0 ? screenPixelsPerInch() / scale : 0.0;
+}
+
+IntRect VadreView::getDeviceRect() const
+{
+    return IntRect{0, 0, static_cast<int32_t>(std::ceil(_conv2D.getXDev())),
+                   static_cast<int32_t>(std::ceil(_conv2D.getYDev()))};
+}
+
+void VadreView::panBy(double dx, double dy) { _conv2D.translate(dx, dy); }
+
+void VadreView::setDeviceSize(double width, double height) { _conv2D.setDeviceSize(width, height); }
+
+void VadreView::setVisibleRect(const DoubleRect& rect) { _conv2D.setWindow(rect); }
+
+DoubleRect VadreView::clampZoomRect(const DoubleRect& rect, double scale, double unitBase)
+{
+    const double largest = scale * 10000000.0 * unitBase;
+    const double smallest = scale * 0.05 * unitBase;
+    DoubleRect out = rect;
+    const double cx = (rect.left + rect.right) / 2.0;
+    const double cy = (rect.top + rect.bottom) / 2.0;
+    const double width = std::abs(rect.width());
+    const double height = std::abs(rect.height());
+    const double w = std::clamp(width, std::min(smallest, largest), std::max(smallest, largest));
+    const double h = std::clamp(height, std::min(smallest, largest), std::max(smallest, largest));
+    if (w != width) {
+        out.left = cx - w / 2.0;
+        out.right = cx + w / 2.0;
+    }
+    if (h != height) {
+        out.top = cy - h / 2.0;
+        out.bottom = cy + h / 2.0;
+    }
+    // A zero size widens to the other half size on each side (1 when that
+    // is zero as well).
+    if (out.width() == 0.0) {
+        double half = std::abs(out.height()) / 2.0;
+        if (half == 0.0)
+            half = 1.0;
+        out.left -= half;
+        out.right += half;
+    }
+    if (out.height() == 0.0) {
+        double half = std::abs(out.width()) / 2.0;
+        if (half == 0.0)
+            half = 1.0;
+        out.top -= half;
+        out.bottom += half;
+    }
+    return out;
+}
+
+void VadreView::zoomToRect(const DoubleRect& rect)
+{
+    const DoubleRect fitted = clampZoomRect(rect, _conv2D.getAbsScale(), unitBaseLength());
+    if (!mDetached && getBasePlanWindow() != nullptr)
+        QV_NOT_BUILT("basePlanWindow::takeDownFeedback");
+    if (mPlan != nullptr && is3DView())
+        QV_NOT_BUILT("viewScene::fitToRect");
+    _conv2D.fitToExtent(fitted);
+}
+
+void VadreView::saveZoom()
+{
+    _conv2D.setFlags(static_cast<int16_t>(_conv2D.getFlags() | 1));
+    _conv2D.setThird(_conv2D.getForward());
+}
+
+void VadreView::restoreZoom()
+{
+    _conv2D.setFlags(static_cast<int16_t>(_conv2D.getFlags() & ~1));
+    _conv2D.setForward(_conv2D.getThird());
+    _conv2D.updateInverse();
+}
+
+bool VadreView::hasSavedZoom() const { return (_conv2D.getFlags() & 1) != 0; }
+
+int VadreView::invalidate(bool update)
+{
+    if (mWindow == nullptr)
+        return 0;
+    if (update)
+        mWindow->setImageStale();
+    return mWindow->invalidate();
+}
+
+int VadreView::invalidateRect(const IntRect* rect, bool update)
+{
+    if (mWindow == nullptr)
+        return 0;
+    if (rect == nullptr)
+        return invalidate(update);
+    if (update)
+        mWindow->setImageStale();
+    return mWindow->invalidateRect(WinRect{rect->left, rect->top, rect->right, rect->bottom}, false);
+}
+
+void VadreView::addDirtyRect(const DoubleRect& rect)
+{
+    if (!mDirtyRectSet) {
+        mDirtyRect = rect;
+    } else {
+        mDirtyRect.left = std::min(mDirtyRect.left, rect.left);
+        mDirtyRect.top = std::min(mDirtyRect.top, rect.top);
+        mDirtyRect.right = std::max(mDirtyRect.right, rect.right);
+        mDirtyRect.bottom = std::max(mDirtyRect.bottom, rect.bottom);
+    }
+    mDirtyRectSet = true;
+}
+
+IntRect VadreView::roundOut(const DoubleRect& rect)
+{
+    auto toInt = [](double value) {
+        return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+    };
+    return IntRect{toInt(std::floor(rect.left)), toInt(std::floor(rect.top)), toInt(std::ceil(rect.right)),
+                   toInt(std::ceil(rect.bottom))};
+}
+
+void VadreView::flushDirtyRect()
+{
+    if (!mDirtyRectSet)
+        return;
+    mDirtyRectSet = false;
+    const IntRect area = roundOut(mDirtyRect);
+    invalidateRect(&area, true);
+}
+
+void VadreView::refreshDocumentWindows()
+{
+    if (!isWindowValid())
+        return;
+    for (VadreView& other : viewTable()) {
+        if (other.isWindowValid() && other.mDocument == mDocument && other.mWindow != nullptr)
+            other.mWindow->invalidate3D();
+    }
+}
+
+bool VadreView::checkLayerEditable(const lobject& object)
+{
+    const int32_t id = object.getLayer();
+    if (!isLayerDisplayed(id)) {
+        const layerSpec* spec = getLayerSpec(id);
+        const std::string name = spec ? spec->getName() : std::string();
+        const MessageAnswer answer = MessagingSystem::instance().askWithArgument(
+            __FILE__, __LINE__, questionKind, 272032250, yesNoButtons, name);
+        if (answer == answerYes) {
+            setLayerDisplayed(id, true);
+            invalidate(true);
+        }
+    }
+    if (isLayerLocked(id)) {
+        MessagingSystem::instance().reportCode(__FILE__, __LINE__, warningKind, 272032252);
+        return false;
+    }
+    return true;
+}
+
+// ---- title -----------------------------------------------------------------------------------------
+
+const std::vector<std::string>& viewDescriptions()
+{
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> items;
+        applicationManager::loadStringList(2260, 15, items, ',');
+        items.resize(15);
+        return items;
+    }();
+    return list;
+}
+
+std::string VadreView::describeView() const
+{
+    const std::vector<std::string>& texts = viewDescriptions();
+    switch (mType) {
+    case vwPLAN: return isSpecialWindow() ? texts[3] : texts[1];
+    case kViewDetail:
+        if (mPlan != nullptr)
+            QV_NOT_BUILT("cadDetail::getName");
+        return texts[2];
+    case kView3D:
+    case kViewRendered3D:
+        if (mPlan != nullptr)
+            QV_NOT_BUILT("viewScene::getSceneKind");
+        return texts[0];
+    case kViewMaterials: return texts[4];
+    case kViewRaytrace: return texts[13];
+    default: return texts[0];
+    }
+}
+
+int32_t VadreView::assignWindowNumber(const std::string& text)
+{
+    if (mWindowNumber != kWindowNumberUnassigned)
+        return mWindowNumber;
+    bool used[kViewCount] = {};
+    for (VadreView& other : viewTable()) {
+        if (&other == this || !other.isWindowValid() || other.mWindow == nullptr)
+            continue;
+        if (other.mWindowNumber == kWindowNumberUnassigned)
+            continue;
+        if (other.mWindow->getWindowText().find(text) == std::string::npos)
+            continue;
+        if (other.mWindowNumber >= 0 && other.mWindowNumber < kViewCount)
+            used[other.mWindowNumber] = true;
+    }
+    int32_t number = 0;
+    while (number < kViewCount - 1 && used[number])
+        ++number;
+    mWindowNumber = number;
+    return number;
+}
+
+void VadreView::updateTitle()
+{
+    if (mWindow == nullptr || !mDocument)
+        return;
+    if (!viewServices().documentTitleName)
+        QV_NOT_BUILT("Document::getTitleName");
+    std::string text = viewServices().documentTitleName(*mDocument) + ": " + describeView();
+    if (is3DView() && mPlan != nullptr)
+        QV_NOT_BUILT("viewScene::getCamera");
+    const int32_t number = assignWindowNumber(text);
+    if (number > 0)
+        text += " - " + std::to_string(number + 1);
+    mWindow->setWindowText(text);
+    if (gFrameWindow != nullptr)
+        gFrameWindow->updateWindowList();
+}
+
+// ---- auto-save ---------------------------------------------------------------------------------------
+
+void VadreView::startAutosaveTimer()
+{
+    if (!isWindowValid() || mPlan == nullptr || mPlan->getPlan() == nullptr || mWindow == nullptr)
+        return;
+    mAutosaveCount = -1;
+    mAutosaveTicks = 0;
+    if (mWindow->setTimer(kAutosaveTimerId, kAutosavePeriodMs))
+        mAutosaveCount = 0;
+    else
+        MessagingSystem::instance().reportCode(__FILE__, __LINE__, warningKind, 272030010);
+}
+
+void VadreView::stopAutosaveTimer()
+{
+    if (mAutosaveCount >= 0 && mWindow != nullptr)
+        mWindow->killTimer(kAutosaveTimerId);
+    mAutosaveCount = -1;
+}
+
+void VadreView::onTimer(int id)
+{
+    if (id != kAutosaveTimerId)
+        return;
+    ++mAutosaveTicks;
+    const int32_t minutes = PrefMgr::getIntPref(kPrefAutosaveMinutes);
+    if (minutes == 0 || static_cast<int32_t>(mAutosaveTicks) < 2 * minutes)
+        return;
+    if (getBasePlanWindow() != nullptr)
+        QV_NOT_BUILT("EditInfo::getEMove");
+    if (autosaveNow())
+        mAutosaveTicks = 0;
+}
+
+bool VadreView::autosaveNow()
+{
+    if (gFrameWindow == nullptr)
+        return false;
+    if (viewServices().modalDialogRunning && viewServices().modalDialogRunning())
+        return false;
+    if (MessagingSystem::instance().isShowing())
+        return false;
+    if (mAutosaveCount < 0 || !mDocument)
+        return false;
+    ViewServices& services = viewServices();
+    if (!services.modificationCount || !services.setModificationCount || !services.autosavePath ||
+        !services.saveDocumentTo)
+        QV_NOT_BUILT("Document::saveAutosave");
+    const int32_t count = services.modificationCount(*mDocument);
+    if (count == mAutosaveCount)
+        return true;
+    mAutosaveCount = count;
+    const std::string path = services.autosavePath(*mDocument);
+    if (path.empty())
+        return false;
+    std::remove(path.c_str());
+    services.saveDocumentTo(*mDocument, path);
+    services.setModificationCount(*mDocument, count);
+    return true;
+}
+
+// ---- colour off and print preview -------------------------------------------------------------------
+
+bool VadreView::isColorOffChecked() const
+{
+    if (mType == 0 || !isWindowValid())
+        return false;
+    if (mPrintPreview)
+        return PrefMgr::getIntPref(kPrefPrintInColor) == 0;
+    return planHasFlag(kColorOffOption);
+}
+
+void VadreView::updateColorOffCheck() const
+{
+    if (gFrameWindow == nullptr)
+        return;
+    if (wxMenuBarWrapper* bar = gFrameWindow->getMenuBar())
+        bar->checkItem(427, isColorOffChecked());
+}
+
+void VadreView::setColorOff(bool on)
+{
+    if (mPlan != nullptr && mPlan->testOption(kColorOffOption) != on) {
+        mPlan->setOption(kColorOffOption, on);
+        updateColorOffCheck();
+    }
+}
+
+void VadreView::setPrintPreview(bool on)
+{
+    mPrintPreview = on;
+    if (mWindow != nullptr)
+        mWindow->updateMenus();
+    updateColorOffCheck();
+}
+
+// ---- activation ----------------------------------------------------------------------------------------
+
+void VadreView::activateView(int flags)
+{
+    if (gFrameWindow == nullptr || gFrameWindow->isStartingUp() || gActivateDepth > 0)
+        return;
+    ++gActivateDepth;
+    struct DepthGuard
+    {
+        ~DepthGuard() { --gActivateDepth; }
+    } guard;
+
+    const int mode = getToolbarMode(flags);
+    wxMenuBarWrapper* bar = gFrameWindow->getMenuBar();
+    if (bar == nullptr)
+        return;
+    MenuManager::instance().updateRecentFilesMenu();
+    bool layoutFound = false;
+    if (!(flags & 0x8000) && mDocument) {
+        for (VadreView& other : viewTable()) {
+            if (other.isWindowValid() && other.mDocument == mDocument && other.isSpecialWindow())
+                layoutFound = true;
+        }
+    }
+    gCurrentToolbarMode = static_cast<int16_t>(mode);
+    if (!(flags & 0x8000)) {
+        if (mWindow != nullptr) {
+            mWindow->updateMenus();
+            mWindow->updatePrintPreviewItem();
+        }
+        if (mType == kViewMaterials)
+            bar->enableItem(654, false);
+        bar->enableItem(657, false);
+        if (mType != vwPLAN)
+            bar->enableItem(118, false);
+        if (mode == 14 && layoutFound)
+            bar->enableItem(837, false);
+    }
+    updateWindowCycleCommands();
+}
+
+// ---- the table -------------------------------------------------------------------------------------------
+
+std::array<VadreView, kViewCount>& viewTable()
+{
+    static std::array<VadreView, kViewCount> table;
+    return table;
+}
+
+VadreView& getView(int index) { return viewTable().at(static_cast<size_t>(index)); }
+
+int viewIndexOf(const VadreViewBase* view)
+{
+    const auto& table = viewTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (&table[i] == view)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+VadreView* findLayoutView()
+{
+    for (VadreView& view : viewTable()) {
+        if (view.getWindow() != nullptr && view.getWindow()->isSpecialWindow())
+            return &view;
+    }
+    return nullptr;
+}
+
+int countLiveViews()
+{
+    int count = 0;
+    for (const VadreView& view : viewTable())
+        count += view.isWindowValid() ? 1 : 0;
+    return count;
+}
+
+void updateWindowCycleCommands()
+{
+    if (gFrameWindow == nullptr)
+        return;
+    const bool several = countLiveViews() > 1;
+    if (wxMenuBarWrapper* bar = gFrameWindow->getMenuBar()) {
+        bar->enableItem(4004, several);
+        bar->enableItem(4006, several);
+    }
+}
+
+int16_t currentToolbarMode() { return gCurrentToolbarMode; }
+
+// ---- scopes ------------------------------------------------------------------------------------------------
+
+ViewCloseList::ViewCloseList(const std::vector<VadreView*>& views)
+{
+    for (VadreView* view : views) {
+        if (view != nullptr && view->getBasePlanPtr() != nullptr)
+            mViews.push_back(view);
+    }
+}
+
+ViewCloseList::~ViewCloseList()
+{
+    for (VadreView* view : mViews) {
+        if (view->getBasePlanPtr() == nullptr && view->getWindow() != nullptr)
+            view->getWindow()->Close(false);
+    }
+}
+
+selectConv::selectConv(VadreView* view, const genTrans& conversion) : mView(view)
+{
+    QV_ASSERT(view != NULL);
+    if (mView == nullptr)
+        return;
+    mSaved = mView->_conv2D;
+    mView->setConversion(conversion);
+}
+
+selectConv::~selectConv()
+{
+    if (mView != nullptr)
+        mView->_conv2D = mSaved;
+}

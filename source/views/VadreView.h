@@ -1,0 +1,260 @@
+// The view object: what one document window shows (document, plan, window,
+// world-to-device conversion, view type, title and auto-save state). The
+// process holds exactly ten views in one table; a window borrows a free one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "geometry/DoubleRect.h"
+#include "geometry/devTrans.h"
+#include "layers/LayerObject.h"
+
+class Document;
+class basePlan;
+class plan;
+class mdiWindow;
+class basePlanWindow;
+class genPlanInfo;
+class genTrans;
+class lobject;
+class VadreView;
+class layerGroup;
+
+// View types.
+enum : int32_t
+{
+    kViewNone = 0,
+    vwPLAN = 1,
+    kViewDetail = 2,
+    kView3D = 3,
+    kViewMaterials = 4,
+    kViewRendered3D = 5,
+    kViewRaytrace = 8,
+};
+
+constexpr int kViewCount = 10;
+constexpr int32_t kWindowNumberUnassigned = 0x7FFFFFFF;
+constexpr int kAutosaveTimerId = 1000;
+constexpr int kAutosavePeriodMs = 30000;
+// Preferences used by the views.
+constexpr int kPrefAutosaveMinutes = 5;
+constexpr int kPrefPrintInColor = 121;
+
+// What the views need of the document and of the scene windows; each
+// service is set by the subsystem that provides it. An unset service is a
+// missing piece of the program: calling it raises the "not built" error.
+struct ViewServices
+{
+    std::function<std::string(Document&)> documentTitleName;
+    std::function<int32_t(Document&)> modificationCount;
+    std::function<void(Document&, int32_t)> setModificationCount;
+    std::function<std::string(Document&)> autosavePath;
+    std::function<bool(Document&, const std::string& path)> saveDocumentTo;
+    // The document's saved floor-plan conversion: applied to a view that
+    // takes the document, stored when a floor-plan view's conversion changes.
+    std::function<void(Document&, VadreView&)> applyPlanConversion;
+    std::function<void(Document&, const devTrans&)> storePlanConversion;
+    // Whether a modal dialog runs (the current-dialog id is set).
+    std::function<bool()> modalDialogRunning;
+};
+ViewServices& viewServices();
+
+class VadreViewBase : public LayerOwner
+{
+public:
+    VadreViewBase();
+    ~VadreViewBase() override;
+
+    // ---- LayerOwner -----------------------------------------------------------------
+    const layerGroup* getLayerGroup() const override;
+    layerGroup* getLayerGroup() override;
+
+    virtual void reset();
+    virtual void setDocument(std::shared_ptr<Document> document);
+
+    // ---- window and liveness ----------------------------------------------------
+    bool isWindowValid() const { return (mWindow != nullptr && mHwnd != nullptr) || mDetached; }
+    int getLiveState() const { return isWindowValid() ? 0 : -1; }
+    mdiWindow* getWindow() const { return mWindow; }
+    void setWindow(mdiWindow* window);
+    void notifyWindow();
+    basePlanWindow* getBasePlanWindow() const;
+    bool is3DView() const;
+    bool isPlain3DView() const;
+    bool isRenderedView() const;
+    bool blocksScreenSaver() const;
+    bool isSpecialWindow() const;
+    void setDetached(bool detached) { mDetached = detached; }
+    bool isDetached() const { return mDetached; }
+    void* getCachedHandle() const { return mHwnd; }
+    void clearCachedHandle() { mHwnd = nullptr; }
+
+    // ---- document and plan --------------------------------------------------------
+    Document* getDocPtr() const { return mDocument.get(); }
+    const std::shared_ptr<Document>& getDocument() const { return mDocument; }
+    Document& getDocPtrChecked(const char* file, int line) const;
+    genPlanInfo* getGenInfo() const;
+    basePlan* getBasePlanPtr() const { return mPlan; }
+    plan* getPlanPtr() const;
+    void setPlan(basePlan* planObject) { mPlan = planObject; }
+    int getPlanNumber() const;
+    bool planHasFlag(int option) const;
+    void planNotify(int option, bool value);
+
+    int32_t getType() const { return mType; }
+    void setType(int32_t type) { mType = type; }
+    bool isPrintPreview() const { return mPrintPreview; }
+
+    using State = std::tuple<std::shared_ptr<Document>, basePlan*, int32_t>;
+    State getState() const { return {mDocument, mPlan, mType}; }
+    void setState(const State& state);
+
+    int16_t getReferenceFloor() const { return mReferenceFloor; }
+    void setReferenceFloor(int16_t floor) { mReferenceFloor = floor; }
+
+    // ---- fields ---------------------------------------------------------------------
+    std::shared_ptr<Document> mDocument;
+    int32_t mWindowNumber = 0;
+    int32_t mLinkedView = -1;
+    int32_t mCommand = 359;
+    mdiWindow* mWindow = nullptr;
+    void* mHwnd = nullptr;
+    bool mDetached = false;
+    bool mReferenceDisplay = false;
+    int16_t mReferenceFloor = 0;
+    bool mSpare = false;
+    DoubleRect mDirtyRect;
+    bool mDirtyRectSet = false;
+    basePlan* mPlan = nullptr;
+    int32_t mType = 0;
+    bool mPrintPreview = false;
+};
+
+class VadreView : public VadreViewBase
+{
+public:
+    VadreView();
+    ~VadreView() override;
+
+    void reset() override;
+    void setDocument(std::shared_ptr<Document> document) override;
+
+    // The view's index in the table (0 to 9).
+    int index() const;
+
+    // ---- view type and modes ---------------------------------------------------------
+    bool isDrawingView() const;
+    int getSceneMode() const;
+    int getToolbarMode(int flags) const;
+
+    // ---- conversion -----------------------------------------------------------------
+    devTrans& getTransform() { return _conv2D; }
+    const devTrans& getTransform() const { return _conv2D; }
+    const devTrans& getDevTrans() const { return _conv2D; }
+    void setConversion(const genTrans& conversion);
+    void setConversion2D(const devTrans& conversion);
+    double getScreenScale() const;
+    IntRect getDeviceRect() const;
+    void panBy(double dx, double dy);
+    void setDeviceSize(double width, double height);
+    void setVisibleRect(const DoubleRect& rect);
+    void zoomToRect(const DoubleRect& rect);
+    // The rectangle zoomToRect fits after its limits (device units).
+    static DoubleRect clampZoomRect(const DoubleRect& rect, double scale, double unitBase);
+    void saveZoom();
+    void restoreZoom();
+    bool hasSavedZoom() const;
+
+    // ---- redraw ---------------------------------------------------------------------
+    int invalidate(bool update);
+    int invalidateRect(const IntRect* rect, bool update);
+    void addDirtyRect(const DoubleRect& rect);
+    void flushDirtyRect();
+    void clearDirtyRect() { mDirtyRectSet = false; }
+    // The dirty rectangle rounded outwards to whole pixels.
+    static IntRect roundOut(const DoubleRect& rect);
+    void refreshDocumentWindows();
+
+    // ---- editing ------------------------------------------------------------------
+    bool checkLayerEditable(const lobject& object);
+
+    // ---- title, auto-save, colour and activation -------------------------------------
+    void updateTitle();
+    int32_t assignWindowNumber(const std::string& text);
+    std::string describeView() const;
+    void startAutosaveTimer();
+    void stopAutosaveTimer();
+    void onTimer(int id);
+    bool autosaveNow();
+    bool isColorOffChecked() const;
+    void updateColorOffCheck() const;
+    void setColorOff(bool on);
+    void setPrintPreview(bool on);
+    void activateView(int flags);
+
+    devTrans _conv2D;
+    uint8_t mAutosaveTicks = 0;
+    int32_t mAutosaveCount = -1;
+};
+
+// The table of views.
+std::array<VadreView, kViewCount>& viewTable();
+VadreView& getView(int index);
+// The index of a view of the table, -1 for another object.
+int viewIndexOf(const VadreViewBase* view);
+
+VadreView* findLayoutView();
+int countLiveViews();
+void updateWindowCycleCommands();
+// The toolbar mode last set by activateView.
+int16_t currentToolbarMode();
+
+// The 15 view descriptions (string resources 2260 and 2261).
+const std::vector<std::string>& viewDescriptions();
+
+// Keeps the views that have a plan; when it ends, closes the window of
+// every listed view whose plan has gone meanwhile.
+class ViewCloseList
+{
+public:
+    explicit ViewCloseList(const std::vector<VadreView*>& views);
+    ~ViewCloseList();
+    ViewCloseList(const ViewCloseList&) = delete;
+    ViewCloseList& operator=(const ViewCloseList&) = delete;
+    const std::vector<VadreView*>& views() const { return mViews; }
+
+private:
+    std::vector<VadreView*> mViews;
+};
+
+// Switches a view to another conversion for a scope.
+class selectConv
+{
+public:
+    selectConv(VadreView* view, const genTrans& conversion);
+    virtual ~selectConv();
+    selectConv(const selectConv&) = delete;
+    selectConv& operator=(const selectConv&) = delete;
+
+private:
+    VadreView* mView;
+    devTrans mSaved;
+};
+
+class selectConv2D : public selectConv
+{
+public:
+    using selectConv::selectConv;
+};
+
+class selectConv3D : public selectConv
+{
+public:
+    using selectConv::selectConv;
+};

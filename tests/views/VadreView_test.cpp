@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/mdiWindow.h"
+#include "error/MessagingSystem.h"
+#include "geometry/DraftUnits.h"
+#include "views/VadreView.h"
+
+namespace
+{
+// Puts every view of the table back to its free state around a test.
+class ViewTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetAll(); }
+    void TearDown() override { resetAll(); }
+    static void resetAll()
+    {
+        for (VadreView& view : viewTable())
+            view.reset();
+    }
+};
+
+TEST_F(ViewTableTest, theTableHoldsTenFreeViews)
+{
+    EXPECT_EQ(viewTable().size(), 10u);
+    EXPECT_EQ(countLiveViews(), 0);
+    for (int i = 0; i < kViewCount; ++i) {
+        EXPECT_EQ(viewIndexOf(&getView(i)), i);
+        EXPECT_EQ(getView(i).index(), i);
+    }
+    VadreView outside;
+    EXPECT_EQ(viewIndexOf(&outside), -1);
+    EXPECT_EQ(mdiWindow::findFreeView(), &getView(0));
+}
+
+TEST_F(ViewTableTest, resetGivesTheFreeState)
+{
+    VadreView& view = getView(3);
+    view.mWindowNumber = 4;
+    view.mLinkedView = 2;
+    view.mCommand = 1;
+    view.mDetached = true;
+    view.mReferenceFloor = 5;
+    view.mType = vwPLAN;
+    view.mPrintPreview = true;
+    view.mAutosaveCount = 7;
+    view.addDirtyRect(DoubleRect(1, 2, 3, 4));
+    view.reset();
+    EXPECT_EQ(view.mWindowNumber, 0);
+    EXPECT_EQ(view.mLinkedView, -1);
+    EXPECT_EQ(view.mCommand, 359);
+    EXPECT_FALSE(view.mDetached);
+    EXPECT_EQ(view.mReferenceFloor, 0);
+    EXPECT_EQ(view.getType(), 0);
+    EXPECT_FALSE(view.isPrintPreview());
+    EXPECT_EQ(view.mAutosaveCount, -1);
+    EXPECT_EQ(view.mAutosaveTicks, 0);
+    EXPECT_FALSE(view.mDirtyRectSet);
+    EXPECT_EQ(view.getDocPtr(), nullptr);
+}
+
+TEST_F(ViewTableTest, livenessNeedsWindowAndHandleOrDetachment)
+{
+    VadreView& view = getView(0);
+    EXPECT_FALSE(view.isWindowValid());
+    EXPECT_EQ(view.getLiveState(), -1);
+    EXPECT_EQ(view.getPlanPtr(), nullptr);
+
+    view.setDetached(true);
+    EXPECT_TRUE(view.isWindowValid());
+    EXPECT_EQ(view.getLiveState(), 0);
+    EXPECT_EQ(countLiveViews(), 1);
+    // A detached view is taken: the next free one is view 1.
+    EXPECT_EQ(mdiWindow::findFreeView(), &getView(1));
+    view.setDetached(false);
+    EXPECT_EQ(countLiveViews(), 0);
+}
+
+TEST_F(ViewTableTest, theEleventhWindowIsRefused)
+{
+    for (int i = 0; i < kViewCount - 1; ++i)
+        getView(i).setDetached(true);
+    EXPECT_FALSE(isWindowLimitReached());
+    getView(kViewCount - 1).setDetached(true);
+
+    ScopedMessageMode logOnly(modeLogOnly);
+    const size_t before = MessagingSystem::instance().history().size();
+    EXPECT_TRUE(isWindowLimitReached());
+    const auto& history = MessagingSystem::instance().history();
+    ASSERT_GT(history.size(), before);
+    EXPECT_EQ(history.back().mCode, 272012035);
+    // No free view: findFreeView answers view 0.
+    EXPECT_EQ(mdiWindow::findFreeView(), &getView(0));
+}
+
+TEST_F(ViewTableTest, aGapInTheTableEndsTheLiveCount)
+{
+    // The limit counts from view 0 up to the first free one.
+    for (int i = 1; i < kViewCount; ++i)
+        getView(i).setDetached(true);
+    EXPECT_FALSE(isWindowLimitReached());
+}
+
+TEST(VadreViewZoom, clampKeepsTheCentreAndTheLimits)
+{
+    const double scale = 2.0;
+    const double base = 1.0;
+    const double smallest = scale * 0.05 * base;
+    const double largest = scale * 10000000.0 * base;
+    struct Case
+    {
+        DoubleRect in;
+        double width;
+        double height;
+    };
+    const Case cases[] = {
+        {DoubleRect(0, 0, 100, 50), 100, 50},                   // inside the limits: unchanged
+        {DoubleRect(10, 10, 10.01, 10.02), smallest, smallest}, // too small: widened about the centre
+        {DoubleRect(0, 0, 1e9, 1e9), largest, largest},         // too large: narrowed
+        {DoubleRect(5, 5, 5, 5), smallest, smallest},           // a point: the smallest square
+    };
+    for (const Case& c : cases) {
+        const DoubleRect out = VadreView::clampZoomRect(c.in, scale, base);
+        EXPECT_NEAR(out.width(), c.width, 1e-9 * std::max(1.0, c.width));
+        EXPECT_NEAR(out.height(), c.height, 1e-9 * std::max(1.0, c.height));
+        EXPECT_NEAR((out.left + out.right) / 2, (c.in.left + c.in.right) / 2, 1e-6);
+        EXPECT_NEAR((out.top + out.bottom) / 2, (c.in.top + c.in.bottom) / 2, 1e-6);
+    }
+}
+
+TEST(VadreViewZoom, aZeroSizeWithAZeroScaleWidensByOne)
+{
+    // A scale of zero gives no limits to clamp to; the zero width and
+    // height still widen so that the rectangle is never empty.
+    const DoubleRect out = VadreView::clampZoomRect(DoubleRect(3, 4, 3, 4), 0.0, 1.0);
+    EXPECT_DOUBLE_EQ(out.width(), 2.0);
+    EXPECT_DOUBLE_EQ(out.height(), 2.0);
+}
+
+TEST(VadreViewZoom, zoomToRectFillsTheDeviceAndRestoreGoesBack)
+{
+    VadreView view;
+    view.setDetached(true);
+    view.setConversion2D(devTrans(400, 200, 400, 200));
+    const double before = view.getTransform().getAbsScale();
+    EXPECT_FALSE(view.hasSavedZoom());
+    view.saveZoom();
+    EXPECT_TRUE(view.hasSavedZoom());
+    view.zoomToRect(DoubleRect(100, 50, 300, 150));
+    EXPECT_NEAR(view.getTransform().getAbsScale(), before * 2, 1e-9);
+    view.restoreZoom();
+    EXPECT_FALSE(view.hasSavedZoom());
+    EXPECT_NEAR(view.getTransform().getAbsScale(), before, 1e-9);
+}
+
+TEST(VadreViewZoom, aPointZoomsToTheSmallestSquare)
+{
+    const int16_t savedUnits = metricUnits;
+    for (int16_t metric : {0, 1}) {
+        metricUnits = metric;
+        VadreView view;
+        view.setDetached(true);
+        view.setConversion2D(devTrans(100, 100, 100, 100));
+        const double scale = view.getTransform().getAbsScale();
+        view.zoomToRect(DoubleRect(50, 50, 50, 50));
+        const double side = scale * 0.05 * (metric ? 2.5 : 1.0);
+        // The smallest square now fills the 100-pixel device.
+        EXPECT_NEAR(view.getTransform().getAbsScale(), scale * 100.0 / side, 1e-6 * scale * 100.0 / side);
+    }
+    metricUnits = savedUnits;
+}
+
+TEST(VadreViewRedraw, dirtyRectanglesUniteAndRoundOutwards)
+{
+    VadreView view;
+    view.addDirtyRect(DoubleRect(10.5, 20.2, 30.1, 40.9));
+    view.addDirtyRect(DoubleRect(5.7, 25.0, 12.0, 50.5));
+    ASSERT_TRUE(view.mDirtyRectSet);
+    EXPECT_EQ(view.mDirtyRect, DoubleRect(5.7, 20.2, 30.1, 50.5));
+    EXPECT_EQ(VadreView::roundOut(view.mDirtyRect), (IntRect{5, 20, 31, 51}));
+    EXPECT_EQ(VadreView::roundOut(DoubleRect(-1.5, -0.5, 1e12, 2)), (IntRect{-2, -1, 2147483647, 2}));
+    // Without a window nothing is invalidated, but the area is taken.
+    view.flushDirtyRect();
+    EXPECT_FALSE(view.mDirtyRectSet);
+    view.addDirtyRect(DoubleRect(1, 1, 2, 2));
+    view.clearDirtyRect();
+    EXPECT_FALSE(view.mDirtyRectSet);
+}
+
+TEST(VadreViewModes, toolbarModeAndDescriptionFollowTheType)
+{
+    struct Case
+    {
+        int32_t type;
+        int mode;
+        const char* description;
+        bool drawing;
+    };
+    const Case cases[] = {
+        {0, 0, "Unknown", false},       {vwPLAN, 0, "Floor Plan", true}, {kViewDetail, 14, "Detail", true},
+        {kViewMaterials, 4, "Materials", true}, {kViewRaytrace, 9, "Raytrace", false}, {7, 0, "Unknown", false},
+    };
+    for (const Case& c : cases) {
+        VadreView view;
+        view.setType(c.type);
+        EXPECT_EQ(view.getToolbarMode(0), c.mode) << c.type;
+        EXPECT_EQ(view.getToolbarMode(0x8000), 11) << c.type;
+        EXPECT_EQ(view.describeView(), c.description) << c.type;
+        EXPECT_EQ(view.isDrawingView(), c.drawing) << c.type;
+    }
+    const std::vector<std::string>& texts = viewDescriptions();
+    ASSERT_EQ(texts.size(), 15u);
+    EXPECT_EQ(texts[10], "Doll House View");
+    EXPECT_EQ(texts[14], "Framing Overview");
+}
+
+TEST(VadreViewState, getAndSetStateRestoreDocumentPlanAndType)
+{
+    VadreView view;
+    view.setType(vwPLAN);
+    const VadreView::State saved = view.getState();
+    view.setType(kViewDetail);
+    view.setState(saved);
+    EXPECT_EQ(view.getType(), vwPLAN);
+    EXPECT_EQ(view.getBasePlanPtr(), nullptr);
+}
+
+TEST(VadreViewDocument, checkedAccessThrowsWithoutADocument)
+{
+    VadreView view;
+    EXPECT_THROW(view.getDocPtrChecked(__FILE__, __LINE__), std::exception);
+    EXPECT_EQ(view.getGenInfo(), nullptr);
+}
+
+TEST(VadreViewAutosave, onlyTheAutosaveTimerCountsAndAStoppedTimerDoesNothing)
+{
+    VadreView view;
+    view.onTimer(999);
+    EXPECT_EQ(view.mAutosaveTicks, 0);
+    view.stopAutosaveTimer();
+    EXPECT_EQ(view.mAutosaveCount, -1);
+    // Without a frame and with the timer off, nothing is saved.
+    EXPECT_FALSE(view.autosaveNow());
+}
+
+TEST(MouseEventInfoRecord, readsKeysButtonsAndSignedPoints)
+{
+    const MouseEventInfo info(MK_CONTROL | MK_LBUTTON | MK_XBUTTON2, makeLParam(-5, 300), 1, wxPoint(10, 20));
+    EXPECT_EQ(info.x, -5);
+    EXPECT_EQ(info.y, 300);
+    EXPECT_TRUE(info.control);
+    EXPECT_TRUE(info.left);
+    EXPECT_TRUE(info.x2);
+    EXPECT_FALSE(info.right);
+    EXPECT_FALSE(info.shift);
+    EXPECT_FALSE(info.middle);
+    EXPECT_FALSE(info.x1);
+    EXPECT_EQ(info.button, 1);
+    EXPECT_EQ(info.screenPoint(), wxPoint(10, 20));
+    EXPECT_EQ(info.clientPoint(), wxPoint(-5, 300));
+}
+} // namespace
+
+#include "app/frameWindow.h"
+
+namespace
+{
+struct WorkAreaCase
+{
+    wxRect in;
+    wxRect out;
+};
+
+TEST(EnsureWindowOnScreen, movesRectanglesIntoTheWorkArea)
+{
+    const wxRect work(0, 0, 1920, 1040);
+    const WorkAreaCase cases[] = {
+        {wxRect(100, 100, 800, 600), wxRect(100, 100, 800, 600)},   // inside: unchanged
+        {wxRect(1170, 100, 800, 600), wxRect(1120, 100, 800, 600)}, // 50 off the right, room: shifted
+        {wxRect(20, 100, 1950, 600), wxRect(0, 100, 1920, 600)},    // no room: full width
+        {wxRect(-30, -10, 800, 600), wxRect(0, 0, 800, 600)},       // left and top: shifted in
+        {wxRect(100, 900, 800, 600), wxRect(100, 440, 800, 600)},   // bottom overhang
+    };
+    for (const WorkAreaCase& c : cases)
+        EXPECT_EQ(fitRectToWorkArea(c.in, work), c.out) << c.in.x << "," << c.in.y;
+}
+} // namespace
