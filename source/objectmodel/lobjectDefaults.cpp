@@ -12,6 +12,7 @@
 
 #include "document/basePlan.h"
 #include "document/plan.h"
+#include "drawing/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "geometry/BoundingBox3D.h"
@@ -21,6 +22,7 @@
 #include "geometry/transform.h"
 #include "objectmodel/idManager.h"
 #include "objectmodel/managedObject.h"
+#include "views/VadreView.h"
 
 namespace
 {
@@ -372,14 +374,19 @@ bool lobject::isInContextPlan(drawingContext&) const
 
 // ---- Drawing -------------------------------------------------------------------
 
-void lobject::drawPlain(drawingContext&)
+void lobject::drawPlain(drawingContext& ctx)
 {
-    QV_NOT_BUILT("drawingContext::setLayerSelectCache");
+    ctx.setLayerSelectCache(nullptr);
+    draw(ctx);
 }
 
-void lobject::drawInContext(drawingContext&, VadreView*)
+void lobject::drawInContext(drawingContext& ctx, VadreView* view)
 {
-    QV_NOT_BUILT("VadreView::getType");
+    if (view != nullptr && view->is3DView()) {
+        // 3D views draw the object through its placement in the scene.
+        QV_NOT_BUILT("PlacementScope::PlacementScope");
+    }
+    drawPlain(ctx);
 }
 
 void lobject::drawInRect(wxDC&, const IntRect&)

@@ -14,6 +14,7 @@
 #include "Text/DefaultTextObject.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/subDocInfo.h"
+#include "drawing/windContext.h"
 #include "error/NotBuilt.h"
 #include "geometry/BoundingBox3D.h"
 #include "geometry/TwoThreeTrans.h"
@@ -21,8 +22,10 @@
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/idManager.h"
 #include "objectmodel/lobject.h"
+#include "layers/LayerGroup.h"
 #include "objectmodel/managedObject.h"
 #include "utility/DiagnosticsCapture.h"
+#include "views/VadreView.h"
 
 namespace
 {
@@ -640,4 +643,34 @@ TEST(LObjectChildren, SymbolWalksVisitEveryChild)
 
     Fixture leaf;
     EXPECT_NO_THROW(leaf.collectSymbolData(*reinterpret_cast<SymbolPool*>(&leaf), false));
+}
+
+namespace
+{
+class Drawn : public Fixture
+{
+public:
+    void draw(drawingContext&) override { ++draws; }
+    int draws = 0;
+};
+} // namespace
+
+TEST(LObjectDrawing, PlainDrawingDropsTheLayerCacheFirst)
+{
+    MainLayerGroup group{nullptr, true};
+    windContext ctx(&group, windContext::makeBookkeepingHolder());
+    {
+        drawingContext::layerSelectCacheScope inScope(&ctx);
+        ctx.setLayerSelectCache(new drawingContext::attributeScope(&ctx, 0));
+    }
+    ASSERT_NE(ctx.getLayerSelectCache(), nullptr);
+    Drawn object;
+    object.drawPlain(ctx);
+    EXPECT_EQ(ctx.getLayerSelectCache(), nullptr);
+    EXPECT_EQ(object.draws, 1);
+    // A plan view (or none) draws plainly.
+    VadreView view;
+    object.drawInContext(ctx, &view);
+    object.drawInContext(ctx, nullptr);
+    EXPECT_EQ(object.draws, 3);
 }
