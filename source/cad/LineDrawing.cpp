@@ -8,6 +8,7 @@
 #include "error/NotBuilt.h"
 #include "geometry/BoundingBox3D.h"
 #include "geometry/DraftUnits.h"
+#include "polygons/polyLine.h"
 
 namespace
 {
@@ -89,8 +90,9 @@ void Line::getExtent(drawingContext* ctx, BoundingBox3D& box) const
 
 void Line::addArrowExtent(drawingContext*, BoundingBox3D& box) const
 {
-    if (getPolyLine() != nullptr)
-        QV_NOT_BUILT("polyLine::isClosed");
+    // Segments of closed outlines carry no arrows.
+    if (getPolyLine() != nullptr && getPolyLine()->isClosed())
+        return;
     if (!getFlagA(0) && !getFlagA(2))
         return;
     double r = 0.0;

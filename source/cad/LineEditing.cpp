@@ -83,7 +83,14 @@ Line* Line::getNeighbourAndEnd(int16_t next, int16_t& end) const
     end = next == 1 ? STARTV : ENDV;
     if (mOwnerPolyLine == nullptr)
         return nullptr;
-    outlineNotBuilt("polyLine::getLine");
+    const int32_t count = mOwnerPolyLine->getSegmentCount();
+    const int32_t index = getSequence();
+    if (index < 0 || index >= count)
+        return nullptr;
+    // At the ends of an open outline there is no neighbour.
+    if (!mOwnerPolyLine->isClosed() && ((next == 1 && index == count - 1) || (next != 1 && index == 0)))
+        return nullptr;
+    return mOwnerPolyLine->segmentAt(mOwnerPolyLine->neighbourIndex(index, next == 1 ? 1 : 0));
 }
 
 Line* Line::getNeighbour(int16_t next) const
@@ -92,11 +99,12 @@ Line* Line::getNeighbour(int16_t next) const
     return getNeighbourAndEnd(next, end);
 }
 
-int32_t Line::neighbourIndex(int16_t) const
+int32_t Line::neighbourIndex(int16_t next) const
 {
     if (mOwnerPolyLine == nullptr)
         return -1;
-    outlineNotBuilt("polyLine::getSegmentCount");
+    // Wraps whether or not the outline is closed.
+    return mOwnerPolyLine->neighbourIndex(getSequence(), next == 1 ? 1 : 0);
 }
 
 Line* Line::splitAt(const Location& point)
@@ -107,8 +115,12 @@ Line* Line::splitAt(const Location& point)
     setEnd(ENDV, point);
     second->setEnd(STARTV, point);
     second->mSegment.start = point;
-    if (mOwnerPolyLine != nullptr)
-        outlineNotBuilt("polyLine::insertSegment");
+    if (mOwnerPolyLine != nullptr && mOwnerPolyLine->insertSegment(second.get(), getSequence() + 1) < 0) {
+        // The outline refused the second piece: this line keeps its
+        // whole length.
+        setEnd(ENDV, second->getEndPoint(ENDV));
+        return nullptr;
+    }
     return second.release();
 }
 

@@ -639,3 +639,44 @@ TEST(polyLineTest, DeletingThePolylineDeletesItsSegmentsOnce)
 }
 
 } // namespace
+
+TEST(polyLineTest, SegmentsFindTheirNeighbours)
+{
+    auto square = unitSquare(false);
+    Line* first = square->segmentAt(0);
+    Line* last = square->segmentAt(3);
+    int16_t end = -1;
+    // Closed: the ends wrap round.
+    EXPECT_EQ(first->getNeighbourAndEnd(0, end), last);
+    EXPECT_EQ(end, ENDV);
+    EXPECT_EQ(last->getNeighbourAndEnd(1, end), first);
+    EXPECT_EQ(end, STARTV);
+    EXPECT_EQ(first->getNeighbour(1), square->segmentAt(1));
+
+    // Open: no neighbour past the ends, but the index still wraps.
+    square->setClosed(false);
+    EXPECT_EQ(last->getNeighbour(1), nullptr);
+    EXPECT_EQ(first->getNeighbour(0), nullptr);
+    EXPECT_EQ(last->neighbourIndex(1), 0);
+    EXPECT_EQ(first->neighbourIndex(0), 3);
+
+    // A plain line has none.
+    Line loose(Segment2D(Location(0, 0), Location(1, 0)));
+    EXPECT_EQ(loose.getNeighbour(1), nullptr);
+    EXPECT_EQ(loose.neighbourIndex(1), -1);
+}
+
+TEST(polyLineTest, SplittingASegmentInsertsTheSecondPieceAfterIt)
+{
+    auto square = unitSquare(false);
+    Line* bottom = square->segmentAt(0);
+    Line* second = bottom->splitAt(Location(0.25, 0));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(square->getSegmentCount(), 5);
+    EXPECT_EQ(square->segmentAt(1), second);
+    EXPECT_EQ(second->getPolyLine(), square.get());
+    EXPECT_EQ(bottom->getEndPoint(ENDV), Location(0.25, 0));
+    EXPECT_EQ(second->getEndPoint(STARTV), Location(0.25, 0));
+    EXPECT_EQ(second->getEndPoint(ENDV), Location(1, 0));
+    expectConsistent(*square);
+}
