@@ -15,6 +15,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/genPlanInfoBodies.h"
+#include "geometry/DraftUnits.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "geometry/devTrans.h"
@@ -193,6 +194,8 @@ public:
 class DocumentContent : public ::testing::Test
 {
 protected:
+    void SetUp() override { leftMetric = metricUnits != 0; }
+    bool leftMetric = false;
     ScopedBodyStandIns bodies;
 };
 
@@ -220,13 +223,21 @@ TEST_F(DocumentContent, RecordHeadAndFloorEntries)
 
 TEST_F(DocumentContent, RoundTrip)
 {
+    EXPECT_FALSE(leftMetric) << "metric units were left on";
+    const size_t historyStart = MessagingSystem::instance().history().size();
     auto source = makeSample();
     source->markModified();
     const std::vector<unsigned char> bytes = writeDocument(*source);
 
     Document copy;
     copy.markModified();
-    ASSERT_TRUE(readBytes(copy, bytes));
+    const bool readOk = readBytes(copy, bytes);
+    if (!readOk) {
+        const auto& history = MessagingSystem::instance().history();
+        for (size_t i = historyStart; i < history.size(); ++i)
+            ADD_FAILURE() << history[i].mCode << " " << history[i].mText;
+    }
+    ASSERT_TRUE(readOk);
     EXPECT_EQ(copy.getFloorCount(), 4);
     EXPECT_EQ(copy.getFloorPlan(0), nullptr);
     EXPECT_EQ(copy.getFloorPlan(2), nullptr);
