@@ -7,12 +7,29 @@
 #include <memory>
 #include <vector>
 
+#include "cad/Line.h"
 #include "geometry/Segment2D.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/lobject.h"
 
 namespace cadtest
 {
+// Restores the process-wide pick tolerance.
+class PickToleranceScope
+{
+public:
+    explicit PickToleranceScope(double tolerance) : mPrevious(Line::getPickTolerance())
+    {
+        Line::setPickTolerance(tolerance);
+    }
+    ~PickToleranceScope() { Line::setPickTolerance(mPrevious); }
+    PickToleranceScope(const PickToleranceScope&) = delete;
+    PickToleranceScope& operator=(const PickToleranceScope&) = delete;
+
+private:
+    double mPrevious;
+};
+
 // Little-endian bytes of an old record.
 class Bytes
 {

@@ -2,6 +2,8 @@
 // snapping, drawing and breaking.
 #include <gtest/gtest.h>
 
+#include "CadTestSupport.h"
+
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -24,21 +26,7 @@ Segment2D segmentFrom(double x1, double y1, double x2, double y2)
     return Segment2D(Location(x1, y1), Location(x2, y2));
 }
 
-// Restores the process-wide pick tolerance.
-class PickToleranceScope
-{
-public:
-    explicit PickToleranceScope(double tolerance) : mPrevious(Line::getPickTolerance())
-    {
-        Line::setPickTolerance(tolerance);
-    }
-    ~PickToleranceScope() { Line::setPickTolerance(mPrevious); }
-    PickToleranceScope(const PickToleranceScope&) = delete;
-    PickToleranceScope& operator=(const PickToleranceScope&) = delete;
-
-private:
-    double mPrevious;
-};
+using cadtest::PickToleranceScope;
 
 } // namespace
 

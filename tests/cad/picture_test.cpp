@@ -37,20 +37,7 @@ void expectSequenceInvariant(const picture& owner)
     }
 }
 
-class PickToleranceScope
-{
-public:
-    explicit PickToleranceScope(double tolerance) : mPrevious(Line::getPickTolerance())
-    {
-        Line::setPickTolerance(tolerance);
-    }
-    ~PickToleranceScope() { Line::setPickTolerance(mPrevious); }
-    PickToleranceScope(const PickToleranceScope&) = delete;
-    PickToleranceScope& operator=(const PickToleranceScope&) = delete;
-
-private:
-    double mPrevious;
-};
+using cadtest::PickToleranceScope;
 } // namespace
 
 TEST(PictureList, AddAppendsInFreeSlotsAndRemoveDetaches)
