@@ -48,12 +48,15 @@ test: build-test
 	xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j $(JOBS)
 
 bench: deps $(RUN_DIR)/build.ninja
+	sh scripts/install-deps.sh bench
+	cmake $(RUN_DIR) > /dev/null
 	cmake --build $(RUN_DIR) -j $(JOBS) --target quorvane_bench
 	$(RUN_DIR)/bench/quorvane_bench
 
 # make fuzz   builds the fuzz targets with clang and runs the object reader
-#             fuzzer for FUZZ_TIME seconds over the seeds in fuzz/corpus
-#             (new inputs it finds are kept in build/fuzz/corpus).
+#             fuzzer and then the record file fuzzer for FUZZ_TIME seconds
+#             each over their seeds in fuzz/corpus and fuzz/corpus-records
+#             (new inputs they find are kept under build/fuzz/).
 FUZZ_DIR    := build/fuzz
 FUZZ_TIME   ?= 60
 
@@ -66,11 +69,15 @@ $(FUZZ_DIR)/build.ninja: | deps
 fuzz: deps
 	sh scripts/install-deps.sh fuzz
 	$(MAKE) $(FUZZ_DIR)/build.ninja
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target object_reader_fuzz
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target object_reader_fuzz record_file_fuzz
 	mkdir -p $(FUZZ_DIR)/corpus
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	$(FUZZ_DIR)/fuzz/object_reader_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 \
 	    $(FUZZ_DIR)/corpus fuzz/corpus
+	mkdir -p $(FUZZ_DIR)/corpus-records
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	$(FUZZ_DIR)/fuzz/record_file_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	    $(FUZZ_DIR)/corpus-records fuzz/corpus-records
 
 clean:
 	rm -rf build

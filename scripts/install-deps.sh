@@ -43,10 +43,12 @@ xauth
 "
 
 # Extra packages for optional targets: `install-deps.sh fuzz` adds clang
-# for the fuzz targets.
+# for the fuzz targets, `install-deps.sh bench` the peer library the
+# polygon benchmarks compare against.
 for extra in "$@"; do
     case "$extra" in
         fuzz) PACKAGES="$PACKAGES clang" ;;
+        bench) PACKAGES="$PACKAGES libpolyclipping-dev" ;;
         *) echo "install-deps.sh: unknown option $extra" >&2; exit 2 ;;
     esac
 done

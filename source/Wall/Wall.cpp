@@ -5,13 +5,20 @@
 namespace
 {
 constexpr int32_t wallChildCount = 3;
+// The default-object slot of the foundation wall prototype.
+constexpr int32_t foundationWallSlot = 15;
+constexpr uint32_t flagBit0 = 1u << 0;
+constexpr uint32_t flagBit3 = 1u << 3;
+constexpr uint32_t flagBit10 = 1u << 10;
 } // namespace
 
 QV_DEFINE_ACCEPT(Wall, lobject)
 
 Wall::Wall() = default;
 
-Wall::Wall(const Wall& other) : lobject(other)
+Wall::Wall(const Wall& other)
+    : lobject(other), mKindFlags(other.mKindFlags), mKindByte(other.mKindByte),
+      mOptionBytes{other.mOptionBytes[0], other.mOptionBytes[1]}
 {
 }
 
@@ -45,6 +52,38 @@ int32_t Wall::getChildCount() const
 int32_t Wall::getHelpTopicId() const
 {
     QV_NOT_BUILT("Wall::getHelpTopicId");
+}
+
+uint8_t Wall::getOptionByte(int32_t index) const
+{
+    return index == 0 || index == 1 ? mOptionBytes[index] : 0;
+}
+
+void Wall::setOptionByte(int32_t index, uint8_t value)
+{
+    if (index == 0 || index == 1)
+        mOptionBytes[index] = value;
+}
+
+void Wall::upgradeLegacyDefaultFlags(int32_t defaultSlot)
+{
+    setOptionByte(0, 1);
+    if (defaultSlot == foundationWallSlot) {
+        setOptionByte(1, 1);
+        mKindFlags = (mKindFlags & ~(flagBit0 | flagBit3)) | flagBit10;
+    } else {
+        mKindFlags |= flagBit3;
+    }
+}
+
+void Wall::forEachOpening(const std::function<void(lobject&)>&)
+{
+    QV_NOT_BUILT("Wall::forEachOpening");
+}
+
+std::vector<std::shared_ptr<WallVertex>> Wall::getOutlineVertices() const
+{
+    QV_NOT_BUILT("Wall::getOutlineVertices");
 }
 
 cirWall_v11::cirWall_v11() = default;

@@ -5,8 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <vector>
 
 #include "objectmodel/lobject.h"
+
+class Electrical;
+class WallVertex;
 
 class Wall : public lobject
 {
@@ -29,6 +36,35 @@ public:
     int32_t getChildCount() const override;
     // 6008 or 6006, chosen by the wall's kind.
     int32_t getHelpTopicId() const override;
+
+    // The wall's kind flags (railing, beam, foundation and the like are
+    // told apart by them) and its kind byte.
+    uint32_t getKindFlags() const { return mKindFlags; }
+    void setKindFlags(uint32_t flags) { mKindFlags = flags; }
+    uint8_t getKindByte() const { return mKindByte; }
+    void setKindByte(uint8_t value) { mKindByte = value; }
+    // The two option bytes (index 0 and 1); other indices read 0 and are
+    // not stored.
+    uint8_t getOptionByte(int32_t index) const;
+    void setOptionByte(int32_t index, uint8_t value);
+    // Wall prototypes of plans older than version 1310 take the flags of
+    // today's walls: slot 15 (the foundation wall) or another wall slot.
+    void upgradeLegacyDefaultFlags(int32_t defaultSlot);
+
+    // The electrical objects placed in the wall (not owned).
+    std::list<Electrical*>& getElectricals() { return mElectricals; }
+    const std::list<Electrical*>& getElectricals() const { return mElectricals; }
+    // Calls the operation on each door, window and opening placed in the
+    // wall, in order.
+    void forEachOpening(const std::function<void(lobject&)>& operation);
+    // The vertices of the wall's outline.
+    std::vector<std::shared_ptr<WallVertex>> getOutlineVertices() const;
+
+private:
+    uint32_t mKindFlags = 0;
+    uint8_t mKindByte = 0;
+    uint8_t mOptionBytes[2] = {0, 0};
+    std::list<Electrical*> mElectricals;
 };
 
 // The curved wall of older files (record type 8). It is read into a wall

@@ -9,6 +9,7 @@
 #include "app/WindowMessages.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "geometry/CommandData.h"
 
 namespace
 {
@@ -211,9 +212,8 @@ void AcceleratorManager::setCommandFlagSource(CommandFlagSource source) { flagSo
 
 std::vector<std::string> AcceleratorManager::tablesOf(int command) const
 {
-    if (!flagSource())
-        QV_NOT_BUILT("CommandFlagTable::getFlags");
-    return acceleratorTableNames(flagSource()(command));
+    const uint32_t flags = flagSource() ? flagSource()(command) : CommandData::getFlags(command);
+    return acceleratorTableNames(flags);
 }
 
 void AcceleratorManager::registerTable(const std::string& name, const std::vector<wxAcceleratorEntry>& entries)

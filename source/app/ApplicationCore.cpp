@@ -20,7 +20,16 @@
 #include "error/MessageCatalog.h"
 #include "error/MessagingSystem.h"
 #include "geometry/unitConv.h"
+#include "error/NotBuilt.h"
+#include "editing/CopyManager.h"
+#include "geometry/CommandData.h"
+#include "library/libraryManager.h"
+#include "materials/materialsManager.h"
 #include "platform/InstanceChannel.h"
+#include "printing/paperTable.h"
+#include "toolbars/ToolbarMgr.h"
+#include "DialogWidgets/FontFaceList.h"
+#include "Text/fontObj.h"
 
 namespace
 {
@@ -84,6 +93,20 @@ void ApplicationCore::logSkipped(const char* step)
 {
     logStartupLine(step);
     logStartupLine(startup_text::skipped);
+}
+
+bool ApplicationCore::runLaterStep(const char* step, const std::function<void()>& work)
+{
+    if (step != nullptr)
+        logStartupLine(step);
+    try {
+        work();
+        return true;
+    } catch (const NotBuiltError& e) {
+        logStartupLine(startup_text::skipped);
+        MessageLog::instance().append(std::string("\t   (") + e.name() + ")\n");
+        return false;
+    }
 }
 
 // ---- start-up ------------------------------------------------------------------------
@@ -218,7 +241,7 @@ bool ApplicationCore::initialize()
     logStartupLine(startup_text::paths);
     checkPaths();
 
-    logSkipped(startup_text::materials);
+    runLaterStep(startup_text::materials, [] { materialsManager::initialize(); });
 
     logStartupLine(startup_text::help);
     HelpManager::instance().initialize();
@@ -230,15 +253,14 @@ bool ApplicationCore::initialize()
     logStartupLine(startup_text::units);
     unitConv::instance().load(resolveDataFile(findUnitsFile()));
 
-    logSkipped(startup_text::paperSizes);
+    runLaterStep(startup_text::paperSizes, [] { paperTable::instance().load(resolveDataFile(findPaperSizesFile())); });
 
     logStartupLine(startup_text::mainWindow);
     releaseMessageHold();
     if (!mWindows->createMainFrame(getMainFrameTitle()) || !mWindows->hasMainFrame())
         return fail();
 
-    logStartupLine(startup_text::fonts);
-    logStartupLine(startup_text::skipped);
+    runLaterStep(startup_text::fonts, [this] { initSystemFonts(); });
 
     logStartupLine(startup_text::errorReporting);
     initErrorReporting();
@@ -251,18 +273,17 @@ bool ApplicationCore::initialize()
 
     mWindows->setMainFrameTitle(getMainFrameTitle());
 
-    logStartupLine(startup_text::libraryBrowser);
-    {
+    runLaterStep(startup_text::libraryBrowser, [this] {
         int32_t& attributes = PrefMgr::instance().integer(kLibraryBrowserPref);
         mLibraryAttribute = (attributes & kLibraryBrowserBit) != 0;
         attributes &= ~kLibraryBrowserBit;
-    }
-    logStartupLine(startup_text::skipped);
+        libraryManager::create();
+    });
 
     mPlanFileFilter = getResString(kPlanFilterString);
 
-    logSkipped(startup_text::toolbars);
-    logSkipped(startup_text::commands);
+    runLaterStep(startup_text::toolbars, [] { getToolbarMgr().initialize(); });
+    runLaterStep(startup_text::commands, [] { CommandData::buildTable(); });
 
     logStartupLine(startup_text::buildingWindows);
     buildWindows(mLibraryAttribute);
@@ -285,6 +306,15 @@ bool ApplicationCore::initialize()
 
     logStartupLine(startup_text::done);
     return true;
+}
+
+void ApplicationCore::initSystemFonts()
+{
+    auto* dimension = static_cast<const fontObj*>(PrefMgr::instance().object(kDimensionFontPref));
+    auto* materials = static_cast<const fontObj*>(PrefMgr::instance().object(kMaterialsFontPref));
+    mDimensionFont = fontObj::copyWithStyle(*dimension, kSystemFontStyle);
+    mMaterialsFont = fontObj::copyWithStyle(*materials, kSystemFontStyle);
+    buildFontFaceList();
 }
 
 void ApplicationCore::releaseMessageHold()
@@ -357,13 +387,13 @@ void ApplicationCore::shutdown()
     mShutDown = true;
     mInstanceServer.reset();
 
-    logSkipped(startup_text::copyManager);
+    runLaterStep(startup_text::copyManager, [] { CopyManager::instance().shutdown(); });
 
     logStartupLine(startup_text::helpEnd);
     HelpManager::instance().shutdown();
 
-    logSkipped(startup_text::libraryEnd);
-    logSkipped(startup_text::materialsEnd);
+    runLaterStep(startup_text::libraryEnd, [] { libraryManager::terminate(); });
+    runLaterStep(startup_text::materialsEnd, [] { materialsManager::shutdown(); });
     logSkipped(startup_text::cadItems);
     logSkipped(startup_text::exportServices);
     logSkipped(startup_text::globalStrings);

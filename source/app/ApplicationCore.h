@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/StartUp.h"
 #include "platform/NumberFormat.h"
 
+class fontObj;
 class plan;
 class modalDialog;
 class librarySymbol;
@@ -64,6 +66,9 @@ public:
     static constexpr int kLibraryBrowserPref = 132;
     static constexpr int32_t kLibraryBrowserBit = 0x8000;
     static constexpr const char* kRegisteredAppName = "TOLMENIX";
+    static constexpr int kDimensionFontPref = 3;
+    static constexpr int kMaterialsFontPref = 4;
+    static constexpr uint32_t kSystemFontStyle = 0x10;
 
     explicit ApplicationCore(std::unique_ptr<AppWindowLayer> windows);
     virtual ~ApplicationCore();
@@ -94,6 +99,11 @@ public:
     void releaseMessageHold();
     bool runStartupActions();
     void initErrorReporting();
+    // The dimension and materials fonts from their preferences (style flag
+    // 0x10 set in both), then the list of installed font faces.
+    void initSystemFonts();
+    const fontObj* dimensionFont() const { return mDimensionFont.get(); }
+    const fontObj* materialsFont() const { return mMaterialsFont.get(); }
     void checkOpenGLDrivers();
     // What the running program does with a path handed over by a second
     // start: accepted when it is a file the program opens; it is opened from
@@ -179,6 +189,9 @@ protected:
 private:
     void setProgramFolder();
     void logSkipped(const char* step);
+    // Logs the step and runs it; a step whose part of the program is not
+    // built is logged as skipped (false) and the start-up goes on.
+    bool runLaterStep(const char* step, const std::function<void()>& work);
 
     std::string mCommandLineFile;
     std::string mRegisteredAppName;
@@ -208,4 +221,6 @@ private:
     std::unique_ptr<platform::InstanceLock> mInstanceLock;
     std::unique_ptr<platform::InstanceServer> mInstanceServer;
     std::vector<std::string> mHandedOverPaths;
+    std::unique_ptr<fontObj> mDimensionFont;
+    std::unique_ptr<fontObj> mMaterialsFont;
 };

@@ -271,12 +271,14 @@ std::string getImageSamplesFolder()
 
 FallBackFileString findUnitsFile()
 {
-    return FallBackFileString({getUserSettingsFolder(), getProgramDataFolder()}, "units.dat");
+    // The user's copy, then the program folder's, then the one installed
+    // with the program (the source tree's data/ when run from the build).
+    return FallBackFileString({getUserSettingsFolder(), getProgramDataFolder(), getDataFolder()}, "units.dat");
 }
 
 FallBackFileString findPaperSizesFile()
 {
-    return FallBackFileString({getUserSettingsFolder(), getProgramDataFolder()}, "sheetSizes.sheet");
+    return FallBackFileString({getUserSettingsFolder(), getProgramDataFolder(), getDataFolder()}, "sheetSizes.sheet");
 }
 
 std::string findMaterialDataFile()

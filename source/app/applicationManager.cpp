@@ -28,6 +28,8 @@
 #include "error/NotBuilt.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextEncoding.h"
+#include "render3d/OpenGLInfo.h"
+#include "Text/fontObj.h"
 
 applicationManager* gApp = nullptr;
 
@@ -145,11 +147,7 @@ public:
     {
         wxMessageBox(fromStoredText(text), fromStoredText(caption), wxOK | wxICON_INFORMATION, nullptr);
     }
-    std::optional<OpenGLProbe> openGLInfo() override
-    {
-        // The driver details come with the 3D views.
-        return std::nullopt;
-    }
+    std::optional<OpenGLProbe> openGLInfo() override { return getOpenGLInfo(); }
 };
 
 int virtualKeyOf(int keyCode)
@@ -272,9 +270,21 @@ int applicationManager::OnExit()
     return code;
 }
 
+const fontObj& applicationManager::getDefaultFont() const
+{
+    const fontObj* font = fontObj::getDefaultFont();
+    QV_CHECK_NOT_NULL(font);
+    return *font;
+}
+
 void applicationManager::savePreferences()
 {
-    PrefMgr::instance().save();
+    PrefMgr& prefs = PrefMgr::instance();
+    // A store never loaded is not written (it would overwrite the user's
+    // values); the recent files go with it.
+    if (prefs.isLoaded())
+        MenuManager::instance().saveRecentFiles(prefs);
+    prefs.save();
 }
 
 int applicationManager::FilterEvent(wxEvent& event)

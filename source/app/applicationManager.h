@@ -11,6 +11,7 @@
 
 #include "app/ApplicationCore.h"
 
+class fontObj;
 class wxActivateEvent;
 class wxCmdLineParser;
 
@@ -33,6 +34,9 @@ public:
     void OnUnhandledException() override;
 
     void onActivateApp(wxActivateEvent& event);
+
+    // The application's default font (texts without a font of their own).
+    const fontObj& getDefaultFont() const;
 
     // Writes all preferences (the main frame calls it when it closes).
     static void savePreferences();

@@ -18,6 +18,11 @@
 #include "app/PrefMgr.h"
 #include "app/ResourceStrings.h"
 #include "app/mdiWindow.h"
+#include "dialogs/SettingsDialogs.h"
+#include "dialogs/aboutDlg.h"
+#include "editing/CopyManager.h"
+#include "toolbars/ToolbarMgr.h"
+#include "views/basePlanWindow.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "geometry/ArtUtil.h"
@@ -118,14 +123,14 @@ wxBEGIN_EVENT_TABLE(frameWindow, wxAuiMDIParentFrame)
     EVT_IDLE(frameWindow::onIdle)
     EVT_ICONIZE(frameWindow::onIconize)
     EVT_MENU(504, frameWindow::onCloseAll)
-    EVT_MENU(20055, frameWindow::onUnbuiltCommand)
+    EVT_MENU(20055, frameWindow::onDialogCommand)
     EVT_MENU_RANGE(23501, 23601, frameWindow::onRecentFile)
     EVT_MENU(20198, frameWindow::onClipboardState)
-    EVT_MENU(1718, frameWindow::onUnbuiltCommand)
-    EVT_MENU(1719, frameWindow::onUnbuiltCommand)
-    EVT_MENU(811, frameWindow::onUnbuiltCommand)
+    EVT_MENU(1718, frameWindow::onDialogCommand)
+    EVT_MENU(1719, frameWindow::onDialogCommand)
+    EVT_MENU(811, frameWindow::onDialogCommand)
     EVT_MENU(20236, frameWindow::onResetMessages)
-    EVT_MENU(23484, frameWindow::onUnbuiltCommand)
+    EVT_MENU(23484, frameWindow::onDialogCommand)
     EVT_MENU(4001, frameWindow::onWindowCommand)
     EVT_MENU(4002, frameWindow::onWindowCommand)
     EVT_MENU(4003, frameWindow::onWindowCommand)
@@ -168,6 +173,7 @@ frameWindow::frameWindow(const wxString& title)
     mLayoutReady = true;
 
     SetIcon(wxArtProvider::GetIcon(wxART_HELP_BOOK, wxART_FRAME_ICON));
+    installDocumentServices();
     SetDropTarget(new FrameDropTarget(this));
 
     PrefMgr::links().mainFrameState = [] {
@@ -208,6 +214,7 @@ frameWindow::~frameWindow()
     if (!mClosing)
         closeAllWindows();
     mMessageMode.reset();
+    removeDocumentServices();
     gFrameWindow = nullptr;
     PrefMgr::links().mainFrameState = nullptr;
     setDeferredRedrawHandler(nullptr);
@@ -398,19 +405,22 @@ void frameWindow::recordInputTime() { mLastInputTime = tickCount32(); }
 
 void frameWindow::syncCheckFromToolbar(int id)
 {
-    if (getMenuBar() == nullptr)
+    wxMenuBarWrapper* bar = getMenuBar();
+    if (bar == nullptr)
         return;
-    (void)id;
-    QV_NOT_BUILT("ToolbarManager::isButtonPressed");
+    bar->checkItem(id, getToolbarMgr().isButtonDown(id));
 }
 
 void frameWindow::onActivateApp(wxActivateEvent& event)
 {
     if (!event.GetActive() && PrefMgr::getBoolPref(kPrefDebuggingBehaviors) == 0) {
         for (mdiWindow* child : mChildren) {
-            if (child->asBasePlanWindow() != nullptr) {
+            if (basePlanWindow* planWindow = child->asBasePlanWindow()) {
                 try {
-                    QV_NOT_BUILT("basePlanWindow::hasEditInProgress");
+                    // An edit left running while another program has the
+                    // input would miss its button release: end it.
+                    if (planWindow->hasEditInProgress())
+                        planWindow->endEditOf();
                 } catch (...) {
                     QV_REPORT_WINDOW_EXCEPTION("FrameWind");
                 }
@@ -473,7 +483,7 @@ bool frameWindow::routeEvent(wxCommandEvent& event, const std::string* path)
                                                                                   : static_cast<int16_t>(event.GetId());
     // 1. The about box.
     if (id == 807) {
-        runGuarded([] { QV_NOT_BUILT("aboutDlg::runModal"); }, id);
+        runGuarded([this] { aboutDlg(this).runModal(); }, id);
         return true;
     }
     // 2. The frame's own event table.
@@ -482,7 +492,14 @@ bool frameWindow::routeEvent(wxCommandEvent& event, const std::string* path)
         runGuarded([&] { handled = wxEvtHandler::ProcessEvent(event); }, id);
         return true;
     }
-    // 3. The File and Help commands.
+    // 3. The File and Help commands. A queued open request carries its path
+    // in the event.
+    std::string carried;
+    if (path == nullptr && (id == kOpenFileCommand || id == 23453) && !event.GetString().empty()) {
+        const wxCharBuffer bytes = event.GetString().To8BitData();
+        carried.assign(bytes.data(), bytes.length());
+        path = &carried;
+    }
     if (id == kOpenFileCommand && path != nullptr && !hooks().fileCommand && hooks().openFile) {
         runGuarded([&] { hooks().openFile(*path); }, id);
         return true;
@@ -490,6 +507,11 @@ bool frameWindow::routeEvent(wxCommandEvent& event, const std::string* path)
     if (hooks().fileCommand) {
         bool handled = false;
         runGuarded([&] { handled = hooks().fileCommand(id, path); }, id);
+        if (handled)
+            return true;
+    } else {
+        bool handled = false;
+        runGuarded([&] { handled = onFileCommand(id, path); }, id);
         if (handled)
             return true;
     }
@@ -529,14 +551,17 @@ void frameWindow::onCloseAll(wxCommandEvent&)
     mClosing = false;
 }
 
-void frameWindow::onUnbuiltCommand(wxCommandEvent& event)
+void frameWindow::onDialogCommand(wxCommandEvent& event)
 {
     switch (event.GetId()) {
-    case 20055: QV_NOT_BUILT("customizePaperDlg::runModal");
-    case 1718:
-    case 1719: QV_NOT_BUILT("startupOptionsDlg::runModal");
-    case 811: QV_NOT_BUILT("openOverviewVideo");
-    case 23484: QV_NOT_BUILT("newPlanFromTemplate");
+    case 20055: customizePaperDlg(this).runModal(); break;
+    case 1718: showStartupOptions(false); break;
+    case 1719: showStartupOptions(true); break;
+    case 811:
+        if (!shellOpenResource(2073))
+            MessagingSystem::instance().reportCode(__FILE__, __LINE__, warningKind, 272030035);
+        break;
+    case 23484: newPlan(getResString(10440)); break;
     default: event.Skip();
     }
 }
@@ -551,13 +576,13 @@ void frameWindow::onRecentFile(wxCommandEvent& event)
         } else if (hooks().openFile) {
             hooks().openFile(chosen);
         } else {
-            QV_NOT_BUILT("frameWindow::onFileCommand");
+            openPlanFile(chosen, false, true, nullptr);
         }
     }
     MessagingSystem::instance().flushQueued();
 }
 
-void frameWindow::onClipboardState(wxCommandEvent&) { QV_NOT_BUILT("CopyManager::canCopy"); }
+void frameWindow::onClipboardState(wxCommandEvent&) { CopyManager::instance().update(); }
 
 void frameWindow::onResetMessages(wxCommandEvent&) { MessagingSystem::instance().resetRememberedAnswers(); }
 

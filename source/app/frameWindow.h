@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,8 +24,12 @@
 
 #include "app/coreWindow.h"
 
+class Document;
+class devTrans;
 class mdiWindow;
+class plan;
 class statusBar;
+class VadreView;
 class wxMenuBarWrapper;
 class wxMenuWrapper;
 class ScopedMessageMode;
@@ -112,6 +117,52 @@ public:
     // empty or 258 characters or more.
     int receivePath(const char* text);
 
+    // ---- documents: new, open and close (FrameFileCommands.cpp) ---------------------------
+    // The frame's File and Help command switch: true when the command was
+    // handled. path is the file of commands 129 and 23453.
+    bool onFileCommand(int id, const std::string* path);
+    // Opens a file by the kind of its extension; false (after telling the
+    // user) for a file the program cannot open here.
+    bool openFileByType(const std::string& path);
+    // Reads the plan file into a new document and shows its first floor;
+    // the path then heads the recent files. closeEmpty closes an untitled,
+    // unchanged window that the new one replaces.
+    bool openPlanFile(const std::string& path, bool reopen, bool closeEmpty, mdiWindow** outWindow);
+    // The recent file of a File-menu entry (ids 23501 and up).
+    bool openRecentFile(int id);
+    // The open dialog for plan files.
+    bool showOpenPlanDialog();
+    // A new plan from the template chosen in the plan-style dialog.
+    bool newPlan(const std::string& startText);
+    // A new document from the current template in a new window.
+    bool newDocumentWindow(int command);
+    // A floor-plan window for the document (commands 101, 102 and 119).
+    bool openDocumentWindow(int command, plan* floor, const std::shared_ptr<Document>& holder,
+                            const devTrans* conversion, bool closeEmpty, mdiWindow** outWindow);
+    // The first window (special or not) of an untitled, unchanged document.
+    mdiWindow* findEmptyUntitledWindow(bool special) const;
+    // Hands a path to the frame as command 23453: queued when post is set,
+    // else at once.
+    void requestOpenPath(const std::string& path, bool post);
+    // May the window of the view close (asks to save its document).
+    bool closeViewQuery(VadreView& view);
+    // Saves the view's document (105 Save, 104 Save As); true when saved.
+    bool saveDocumentOfView(VadreView& view, int command);
+
+    // The file chooser of Open Plan and Save As: the chosen path, nullopt
+    // when cancelled. Replaceable (tests); unset: the toolkit's dialog.
+    struct FileChoice
+    {
+        bool save = false;
+        std::string title;
+        std::string filter;
+        std::string folder;
+        std::string name;
+    };
+    using FileChooser = std::function<std::optional<std::string>(const FileChoice&)>;
+    static void setFileChooser(FileChooser chooser);
+    std::optional<std::string> chooseFile(const FileChoice& choice);
+
     // Shows a short text in the first status field.
     void showStatusText(const wxString& text);
 
@@ -136,7 +187,7 @@ private:
     bool routeEvent(wxCommandEvent& event, const std::string* path);
     void runGuarded(const std::function<void()>& work, int id);
     void onWindowCommand(wxCommandEvent& event);
-    void onUnbuiltCommand(wxCommandEvent& event);
+    void onDialogCommand(wxCommandEvent& event);
     void onSize(wxSizeEvent& event);
     void onMove(wxMoveEvent& event);
     void onClose(wxCloseEvent& event);
@@ -151,6 +202,8 @@ private:
     void onClipboardState(wxCommandEvent& event);
     void storePlacement();
     void buildWindowMenu();
+    void installDocumentServices();
+    void removeDocumentServices();
 
     wxAuiManager mFrameLayout;
     bool mLayoutReady = false;

@@ -12,7 +12,12 @@
 #include "app/MenuManager.h"
 #include "app/PrefMgr.h"
 #include "app/frameWindow.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
+#include "printing/printerSetupInfo.h"
+#include "printing/selectPaperDlg.h"
+#include "printing/sheetSetup.h"
 #include "drawing/doubleBufferContext.h"
 #include "drawing/windContext.h"
 #include "error/Checks.h"
@@ -632,9 +637,10 @@ bool mdiWindow::canClose()
         return true;
     if (!mView->getDocPtr())
         return true;
-    if (!closeQuery())
-        QV_NOT_BUILT("frameWindow::queryCloseView");
-    return closeQuery()(*mView);
+    if (closeQuery())
+        return closeQuery()(*mView);
+    // Without a main frame nobody can be asked: the window may go.
+    return gFrameWindow == nullptr || gFrameWindow->closeViewQuery(*mView);
 }
 
 void mdiWindow::onSetFocus() { updateFrameState(); }
@@ -874,15 +880,57 @@ void mdiWindow::onPageCommand(wxCommandEvent& event)
         if (mPlan == nullptr)
             return;
         switch (event.GetId()) {
-        case 20054: QV_NOT_BUILT("selectPaperDlg::runModal");
-        case 20069: QV_NOT_BUILT("basePlan::scaleToFit");
-        case 20070: QV_NOT_BUILT("basePlan::centerSheet");
-        case 20118: QV_NOT_BUILT("printerSetupInfo::release");
+        case 20054: runPageSetup(); break;
+        case 20069:
+        case 20070: {
+            plan* floor = mPlan->getPlan();
+            if (floor == nullptr)
+                return;
+            if (!mPlan->getSheetSetup().isScaled() && !runPageSetup())
+                return;
+            if (event.GetId() == 20069)
+                floor->scaleToFit(mView);
+            else
+                floor->centerSheet(mView);
+            mImageStale = true;
+            invalidate();
+            if (Document* document = mView->getDocPtr())
+                document->markModifiedAndPostUndo();
+            break;
+        }
+        case 20118: {
+            // The stored printer set-up lets go of its device records.
+            printerSetupInfo& printer = mPlan->getPrinterSetupInfo();
+            printer.setDevMode({});
+            printer.setDevNames({});
+            if (Document* document = mView->getDocPtr())
+                document->markModifiedAndPostUndo();
+            break;
+        }
         default: break;
         }
     } catch (...) {
         QV_REPORT_WINDOW_EXCEPTION(kSource);
     }
+}
+
+bool mdiWindow::runPageSetup()
+{
+    if (mPlan == nullptr)
+        return false;
+    // The dialog works on copies; they are taken over only when confirmed.
+    sheetSetup sheet = mPlan->getSheetSetup();
+    printerSetupInfo printer = mPlan->getPrinterSetupInfo();
+    selectPaperDlg dialog(mView, sheet, printer);
+    if (dialog.runModal() <= 0)
+        return false;
+    mPlan->getSheetSetup() = sheet;
+    mPlan->getPrinterSetupInfo().assign(printer);
+    mImageStale = true;
+    invalidate();
+    if (Document* document = mView->getDocPtr())
+        document->markModifiedAndPostUndo();
+    return true;
 }
 
 void mdiWindow::onPrintPreviewCommand(wxCommandEvent&)
@@ -899,10 +947,11 @@ void mdiWindow::onPrintPreviewCommand(wxCommandEvent&)
     }
 }
 
-void mdiWindow::onSaveCommand(wxCommandEvent&)
+void mdiWindow::onSaveCommand(wxCommandEvent& event)
 {
     try {
-        QV_NOT_BUILT("Document::saveForView");
+        if (gFrameWindow != nullptr)
+            gFrameWindow->saveDocumentOfView(*mView, event.GetId());
     } catch (...) {
         QV_REPORT_WINDOW_EXCEPTION(kSource);
     }

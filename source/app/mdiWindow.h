@@ -250,6 +250,9 @@ private:
     void onPageCommand(wxCommandEvent& event);
     void onSaveCommand(wxCommandEvent& event);
     void onPrintPreviewCommand(wxCommandEvent& event);
+    // Page setup: the paper dialog on the plan's sheet and printer set-up;
+    // true when the user confirmed it.
+    bool runPageSetup();
     msgResult fromMouse(wxMouseEvent& event, uint32_t message);
 
     int mKindFlags = 0;

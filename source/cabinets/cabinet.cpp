@@ -4,7 +4,8 @@
 
 cabinet::cabinet() = default;
 
-cabinet::cabinet(const cabinet& other) : lobject(other)
+// A copy is a new cabinet: it has no slot and no number of its own yet.
+cabinet::cabinet(const cabinet& other) : lobject(other), mCabinetKind(other.mCabinetKind)
 {
 }
 
@@ -28,4 +29,29 @@ baseIOStream& cabinet::write(baseIOStream&) const
 lobject* cabinet::copy() const
 {
     QV_NOT_BUILT("cabinet::copy");
+}
+
+bool cabinet::isInFirstNumberingSeries() const
+{
+    QV_NOT_BUILT("cabinet::isInFirstNumberingSeries");
+}
+
+bool cabinet::isInSecondNumberingSeries() const
+{
+    QV_NOT_BUILT("cabinet::isInSecondNumberingSeries");
+}
+
+void cabinet::updateConnections()
+{
+    QV_NOT_BUILT("cabinet::updateConnections");
+}
+
+void cabinet::repairAfterRead(int32_t)
+{
+    QV_NOT_BUILT("cabinet::repairAfterRead");
+}
+
+const CabinetOutlineSource* cabinet::getOutlineSource() const
+{
+    QV_NOT_BUILT("cabinet::getOutlineAtHeight");
 }

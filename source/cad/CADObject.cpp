@@ -10,6 +10,9 @@
 #include "cad/cadDetail.h"
 #include "cad/cadPlan.h"
 #include "cad/picture.h"
+#include "dimensions/DimensionDefaults.h"
+#include "dimensions/ViewDimensionDefaults.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
@@ -24,6 +27,7 @@
 #include "objectmodel/SmallPersistentClasses.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/idManager.h"
+#include "polygons/polyLineS2.h"
 
 namespace
 {
@@ -92,12 +96,7 @@ int32_t utilityKindOf(const utility* record)
 {
     if (record == nullptr)
         return utilityNone;
-    const int16_t type = record->which();
-    for (const UtilityClass& entry : utilityClasses) {
-        if (entry.typeId == type)
-            return entry.kind;
-    }
-    return utilityNone;
+    return record->getUtilityType();
 }
 
 utility* createLegacyUtility(int32_t kind)
@@ -773,7 +772,12 @@ Direction2D CADObject::getDirectionAt(int32_t end, const Location&) const
 
 lobject* CADObject::makeOutlinePolyLine() const
 {
-    QV_NOT_BUILT("polyLineS2::polyLineS2");
+    auto outline = std::make_unique<polyLineS2>();
+    for (int32_t side = 0; side < getOutlinePointCount(); ++side)
+        outline->appendSegment(new Line(getSideAxis(side)));
+    outline->setClosed(true);
+    outline->invalidateCaches();
+    return outline.release();
 }
 
 Segment2D CADObject::getAxis(int32_t reversed) const
@@ -876,9 +880,9 @@ polyLine* CADObject::getOwnerPolyLine(int32_t) const
     return nullptr;
 }
 
-void CADObject::getDimensionDefaults(drawingContext&, DimensionDefaults&) const
+void CADObject::getDimensionDefaults(drawingContext& ctx, DimensionDefaults& record) const
 {
-    QV_NOT_BUILT("DimensionDefaults::forContext");
+    getViewDimensionDefaults(ctx, record);
 }
 
 bool CADObject::isDimensionableType(int16_t type)
@@ -897,11 +901,47 @@ double CADObject::halfExtentForDimension(const CADObject& object)
     return object.getSegmentLength() * 0.5;
 }
 
-int32_t CADObject::findDimensionAnchor(const dimenLine&, const Location&) const
+int32_t CADObject::findDimensionAnchor(const dimenLine& dimension, const Location& point) const
 {
     if (!isDimensionableType(which()))
         return 0;
-    QV_NOT_BUILT("dimenLine::getReferenceDirection");
+    const Direction2D reference = dimension.getReferenceDirection();
+    const Direction2D& axis = getAxisSegment().direction;
+    const Direction2D unitAxis(axis.x, axis.y, 1.0);
+    // Distance of the point from the infinite line of a side.
+    const auto lineDistance = [&point](const Segment2D& side) {
+        return std::fabs((side.start.y - point.y) * side.direction.x - (side.start.x - point.x) * side.direction.y);
+    };
+    const double cross = reference.x * unitAxis.y - reference.y * unitAxis.x;
+    const double dot = reference.x * unitAxis.x + reference.y * unitAxis.y;
+    if (std::fabs(cross) < 0.0001) {
+        const Location a = getAxis(1).getMidPoint();
+        const Location b = getAxis(0).getMidPoint();
+        const double middle = a.distance(b) > 0.0 ? lineDistance(Segment2D(a, b)) : point.distance(a);
+        const double d2 = lineDistance(getAxis(2));
+        const double d3 = lineDistance(getAxis(3));
+        if (middle < d2 && middle < d3)
+            return 2;
+        return d3 > d2 ? 6 : 7;
+    }
+    if (std::fabs(dot) < 0.0001) {
+        const double e = lineDistance(getAxis(0));
+        const double s = lineDistance(getAxis(1));
+        const double d = signedDistance(point);
+        if (std::fabs(e) > std::fabs(d) && std::fabs(d) < std::fabs(s))
+            return 1;
+        return std::fabs(e) < std::fabs(s) ? 4 : 5;
+    }
+    double best = 32766.0;
+    int32_t nearest = 0;
+    for (int32_t side = 0; side < 4; ++side) {
+        const double distance = point.distance(getAxis(side).start);
+        if (distance < best) {
+            best = distance;
+            nearest = side;
+        }
+    }
+    return 104 + nearest;
 }
 
 int32_t CADObject::getDimensionHandle(const dimenLine&, const Location&) const
@@ -984,8 +1024,9 @@ void CADObject::drawLineLabel(drawingContext& ctx, const Segment2D& segment, con
     if (ctx.getPlan() == nullptr)
         return;
     // The text size, colour and font come from the dimension defaults of
-    // the plan, which belong to the dimensions.
-    QV_NOT_BUILT("DimensionDefaults::forContext");
+    // the view.
+    DimensionDefaults defaults;
+    getDimensionDefaults(ctx, defaults);
     (void)segment;
 }
 
@@ -1123,6 +1164,7 @@ baseIOStream& CADObject::read(baseIOStream& stream)
     }
 
     uint8_t byte1 = 0;
+    mLegacyCadFlagByte = 0;
     if (v >= 1028) {
         stream.read1(byte1);
         mFlagsA = static_cast<uint8_t>((mFlagsA & 0xf0) | (byte1 & 0x0f));
@@ -1136,6 +1178,7 @@ baseIOStream& CADObject::read(baseIOStream& stream)
     } else {
         uint8_t legacy = 0;
         stream.read1(legacy);
+        mLegacyCadFlagByte = legacy;
         setBit(mFlagsA, 0, (legacy & 0x02) != 0);
         setBit(mFlagsA, 1, (legacy & 0x04) != 0);
         setBit(mFlagsA, 2, (legacy & 0x10) != 0);

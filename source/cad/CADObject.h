@@ -316,6 +316,14 @@ protected:
     // The legacy attribute word of the record being read (files before
     // version 945); derived readers consult it.
     int32_t mLegacyWord = 0;
+    // The flag byte of records before version 950 as it was read; 0 for
+    // newer records.
+    uint8_t mLegacyCadFlagByte = 0;
+
+public:
+    uint8_t getLegacyCadFlagByte() const { return mLegacyCadFlagByte; }
+
+protected:
 
 private:
     void readUtilityRecord(baseIOStream& stream, int32_t version, uint8_t byte1);

@@ -16,6 +16,7 @@
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/SmallPersistentClasses.h"
 #include "objectmodel/baseIOStream.h"
+#include "polygons/polyLine.h"
 
 namespace
 {
@@ -362,7 +363,7 @@ int32_t Line::getEditCategory() const
 int32_t Line::getDefaultLayer() const
 {
     if (getPolyLine() != nullptr)
-        QV_NOT_BUILT("polyLine::getDefaultLayer");
+        return getPolyLine()->getDefaultLayer();
     if (getFlagA(3))
         return 8;
     if (getFlagA(1) || getFlagA(2))
@@ -373,7 +374,7 @@ int32_t Line::getDefaultLayer() const
 int32_t Line::getLayer() const
 {
     if (getPolyLine() != nullptr)
-        QV_NOT_BUILT("polyLine::getLayer");
+        return getPolyLine()->getLayer();
     return CADObject::getLayer();
 }
 

@@ -365,6 +365,12 @@ protected:
     Segment2D mSegment;
 
 private:
+    // The Break Line command at a point inside a segment of an outline, and
+    // inside a standalone line that becomes an outline of two segments.
+    Line* breakSegmentAtPoint(LineBreakRequest& request);
+    // The end markers and the label of a special line.
+    void drawSpecialMarkings(drawingContext& ctx);
+    Line* breakIntoNewOutline(LineBreakRequest& request);
     void readOwnerDataRecord(baseIOStream& stream);
     void forwardToUtility(const std::function<void(lobject&)>& change);
     utility* ensureUtilityOfKind(int32_t kind);

@@ -4,6 +4,7 @@
 
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "dimensions/dimenLine.h"
 #include "drawing/drawingContext.h"
 #include "error/NotBuilt.h"
 #include "geometry/BoundingBox3D.h"
@@ -18,11 +19,8 @@ constexpr double smallestDrawnLength = 1.1920929e-7;
 
 void Line::draw(drawingContext& ctx)
 {
-    if (getFlagA(2) && !getFlagA(6)) {
-        // The end markers and the label of a special line are dimension
-        // marks of the floor's defaults.
-        QV_NOT_BUILT("dimenLine::drawContents");
-    }
+    if (getFlagA(2) && !getFlagA(6))
+        drawSpecialMarkings(ctx);
     if (getPicture() != nullptr && (getFlagA7() || getFlagB0()))
         drawLineLabel(ctx, mSegment, this);
     ctx.drawLine(getStart(), getEnd());
@@ -50,8 +48,29 @@ void Line::drawArrows(drawingContext& ctx) const
     if (!head && !tail)
         return;
     // Arrow marks of every kind are drawn by the dimension marks.
-    (void)ctx;
-    QV_NOT_BUILT("dimenLine::drawContents");
+    if (head)
+        dimenLine::drawContents(ctx, getEnd(), mSegment.unitDirectionAt(STARTV), record->kind, record->size,
+                                record->color);
+    if (tail)
+        dimenLine::drawContents(ctx, getStart(), mSegment.unitDirectionAt(ENDV), record->kind, record->size,
+                                record->color);
+}
+
+void Line::drawSpecialMarkings(drawingContext& ctx)
+{
+    // End markers pointing out of the line at both ends.
+    const colorInfo colour(getEffectiveColor(getPicture()));
+    const double size = 6.0 * subunitsPerDraftInch;
+    dimenLine::drawContents(ctx, getStart(), mSegment.unitDirectionAt(ENDV), 1, size, colour);
+    dimenLine::drawContents(ctx, getEnd(), mSegment.unitDirectionAt(STARTV), 1, size, colour);
+    std::string label;
+    getSpecialLabel(label);
+    if (label.empty())
+        return;
+    // The label at half the length, beside the line.
+    const double side = mSegment.direction.x > 0.1 ? -1.5 : 1.5;
+    const Location at = mSegment.pointAtOffset(mSegment.length() / 2.0, STARTV, side, 1);
+    ctx.drawText(at, label, 0, 0);
 }
 
 void Line::getExtent(drawingContext* ctx, BoundingBox3D& box) const

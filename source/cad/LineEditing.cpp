@@ -5,33 +5,75 @@
 
 #include "cad/FindInfo.h"
 #include "cad/Line.h"
+#include "cad/cirArc.h"
 #include "cad/picture.h"
+#include "document/basePlan.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "polygons/polyLine.h"
+#include "polygons/polyLineS2.h"
 
 namespace
 {
-// Outlines own their segments; their class is built with the polylines.
-[[noreturn]] void outlineNotBuilt(const char* name)
+// A segment taken out of its outline becomes a drafting line of the plan.
+void makeStandalone(Line* segment, basePlan* target, std::vector<lobject*>* changed)
 {
-    QV_NOT_BUILT(name);
+    segment->attachToPlan(target);
+    if (changed != nullptr)
+        changed->push_back(segment);
+}
+
+// An outline that a break empties goes: its identity is recorded, then it
+// is deleted.
+void dropEmptyOutline(polyLine* owner, std::vector<simpleID>* removedIds)
+{
+    if (removedIds != nullptr)
+        removedIds->push_back(owner->getID());
+    delete owner;
 }
 } // namespace
 
 Line::~Line()
 {
-    if (mOwnerPolyLine != nullptr) {
-        // Deleted while still a segment: its outline lets it go, so no
-        // outline is left holding a deleted line.
-        polyLine* owner = mOwnerPolyLine;
+    if (mOwnerPolyLine == nullptr)
+        return;
+    if (mOwnerPolyLine->getBasePlanPtr() == nullptr) {
+        // An outline of no plan has nowhere to put the pieces of a break:
+        // it only lets this line go.
         try {
-            owner->detachSegment(this, false);
+            mOwnerPolyLine->detachSegment(this, false);
         } catch (...) {
-            // A destructor must not throw.
         }
         mOwnerPolyLine = nullptr;
+        return;
     }
+    // Deleted while still a segment of a plan's outline: the outline is
+    // broken at both ends of this line, which leaves it alone in an outline
+    // of its own; it leaves that one and deletes it. The pieces before and
+    // after stay valid objects of the plan.
+    try {
+        breakAtEnd(STARTV, nullptr, nullptr);
+    } catch (...) {
+        // A destructor must not throw; the detach below still runs.
+    }
+    try {
+        if (mOwnerPolyLine != nullptr)
+            breakAtEnd(ENDV, nullptr, nullptr);
+    } catch (...) {
+    }
+    polyLine* owner = mOwnerPolyLine;
+    if (owner == nullptr)
+        return;
+    try {
+        owner->detachSegment(this, true);
+    } catch (...) {
+    }
+    mOwnerPolyLine = nullptr;
+    // Only an outline that held nothing but this line is deleted.
+    bool empty = true;
+    for (int32_t index = 0; index < owner->getSegmentCount(); ++index)
+        empty = empty && owner->segmentAt(index) == nullptr;
+    if (empty)
+        delete owner;
 }
 
 void Line::setPolyLine(polyLine* owner)
@@ -41,28 +83,24 @@ void Line::setPolyLine(polyLine* owner)
         if (owner == nullptr)
             record->setOwner(*this);
         else
-            outlineNotBuilt("polyLine as reference owner");
+            record->setOwner(*owner);
     }
 }
 
 bool Line::isSpline() const
 {
-    if (mOwnerPolyLine != nullptr)
-        outlineNotBuilt("polyLine::isSpline");
-    return false;
+    return mOwnerPolyLine != nullptr && mOwnerPolyLine->isSpline();
 }
 
 lobject* Line::getParentPolyline() const
 {
-    if (mOwnerPolyLine != nullptr)
-        outlineNotBuilt("polyLine as parent");
-    return nullptr;
+    return mOwnerPolyLine;
 }
 
 lobject* Line::getTopParent()
 {
     if (mOwnerPolyLine != nullptr)
-        outlineNotBuilt("polyLine::getTopParent");
+        return mOwnerPolyLine->getTopParent();
     return this;
 }
 
@@ -124,19 +162,91 @@ Line* Line::splitAt(const Location& point)
     return second.release();
 }
 
-Line* Line::splitWithJog(const Location& point, int32_t)
+Line* Line::splitWithJog(const Location& point, int32_t side)
 {
-    if (mOwnerPolyLine == nullptr)
-        return splitAt(point);
-    outlineNotBuilt("polyLine::insertSegment");
+    Line* second = splitAt(point);
+    if (second == nullptr || mOwnerPolyLine == nullptr)
+        return second;
+    std::unique_ptr<Line> jog(cloneLine());
+    if (!jog)
+        return second;
+    const Direction2D normal = side < 0 ? getLeftNormal() : getRightNormal();
+    jog->setSegment(Segment2D(point, Direction2D(normal.x, normal.y, 0.0)));
+    jog->setSequence(-1);
+    if (mOwnerPolyLine->insertSegment(jog.get(), second->getSequence()) >= 0)
+        (void)jog.release();
+    return second;
 }
 
-polyLine* Line::breakAtEnd(int16_t end, Edit*, std::vector<lobject*>*, std::vector<simpleID>*)
+polyLine* Line::breakAtEnd(int16_t end, Edit*, std::vector<lobject*>* changed, std::vector<simpleID>* removedIds)
 {
     int16_t neighbourEnd = 0;
-    if (getNeighbourAndEnd(end == STARTV ? 0 : 1, neighbourEnd) == nullptr)
+    Line* neighbour = getNeighbourAndEnd(end == STARTV ? 0 : 1, neighbourEnd);
+    if (neighbour == nullptr)
         return nullptr;
-    outlineNotBuilt("polyLine::setClosed");
+    polyLine* owner = mOwnerPolyLine;
+    const int32_t count = owner->getSegmentCount();
+    const int32_t index = getSequence();
+    auto noteChanged = [changed](lobject* object) {
+        if (changed != nullptr)
+            changed->push_back(object);
+    };
+
+    // On the seam of a closed outline the break only opens it.
+    if (owner->isClosed() && ((index == 0 && end == STARTV) || (index == count - 1 && end == ENDV))) {
+        owner->setClosed(false);
+        noteChanged(owner);
+        return nullptr;
+    }
+    // The first segment of the second part.
+    const int32_t k = end == STARTV ? index : neighbour->getSequence();
+    if (owner->isClosed()) {
+        // Opened, and turned so that the break lies on the seam.
+        owner->setClosed(false);
+        owner->reorderSegments(k);
+        noteChanged(owner);
+        return nullptr;
+    }
+
+    basePlan* target = owner->getBasePlanPtr();
+    if (owner->isSplittable() && (k == 1 || k == count - 1)) {
+        // A single segment split off at either end becomes a line; of two
+        // segments both do and the outline goes.
+        Line* single = owner->segmentAt(k == 1 ? 0 : count - 1);
+        owner->removeSegment(single);
+        makeStandalone(single, target, changed);
+        if (count == 2) {
+            Line* other = owner->segmentAt(0);
+            if (other != nullptr)
+                owner->removeSegment(other);
+            dropEmptyOutline(owner, removedIds);
+            if (other != nullptr)
+                makeStandalone(other, target, changed);
+        } else {
+            noteChanged(owner);
+        }
+        return nullptr;
+    }
+
+    // The segments from k on move to a copy of the outline.
+    std::unique_ptr<polyLine> copy(owner->cloneWithoutSegments());
+    copy->deleteSegments();
+    while (owner->getSegmentCount() > k) {
+        Line* moving = owner->segmentAt(k);
+        if (moving == nullptr)
+            break;
+        owner->removeSegment(moving);
+        copy->appendSegment(moving);
+    }
+    polyLine* second = copy.release();
+    second->attachToPlan(target);
+    noteChanged(owner);
+    noteChanged(second);
+    for (polyLine* piece : {owner, second}) {
+        piece->removeDegenerateSegments(2.220446049250313e-12, 0.0, 0.0, false);
+        piece->cleanUp(0);
+    }
+    return second;
 }
 
 void Line::detachFromNeighbours()
@@ -182,11 +292,9 @@ Line* Line::breakAtPoint(LineBreakRequest& request)
         if (distanceAlongFrom(STARTV, point) < 0.0 || distanceAlongFrom(ENDV, point) < 0.0)
             return nullptr;
         if (mOwnerPolyLine != nullptr)
-            outlineNotBuilt("polyLine::insertSegment");
-        if (!request.breakOutline) {
-            // A standalone line becomes the first segment of a new outline.
-            outlineNotBuilt("polyLine::polyLine");
-        }
+            return breakSegmentAtPoint(request);
+        if (!request.breakOutline && getPicture() != nullptr && getSequence() >= 0)
+            return breakIntoNewOutline(request);
         std::unique_ptr<Line> second(cloneLine());
         if (!second)
             return nullptr;
@@ -199,9 +307,69 @@ Line* Line::breakAtPoint(LineBreakRequest& request)
             owner->addCADObject(piece, -1, true);
         return piece;
     }
-    if (!request.breakOutline || mOwnerPolyLine == nullptr)
+    if (!request.breakOutline || mOwnerPolyLine == nullptr || !mOwnerPolyLine->isSplittable())
         return nullptr;
-    outlineNotBuilt("polyLine::canBeOpened");
+    const int16_t end = request.end == ENDV ? ENDV : STARTV;
+    Line* neighbour = getNeighbour(end == ENDV ? 1 : 0);
+    if (neighbour != nullptr) {
+        std::vector<lobject*> changedObjects;
+        breakAtEnd(end, request.edit, &changedObjects);
+        request.changed = request.changed || !changedObjects.empty();
+    }
+    return end == ENDV ? neighbour : this;
+}
+
+Line* Line::breakSegmentAtPoint(LineBreakRequest& request)
+{
+    const Location point = request.point;
+    polyLine* owner = mOwnerPolyLine;
+    Line* second = splitAt(point);
+    if (second == nullptr)
+        return nullptr;
+    if (request.breakOutline && owner->isSplittable()) {
+        std::vector<lobject*> changedObjects;
+        breakAtEnd(ENDV, request.edit, &changedObjects);
+        request.changed = request.changed || !changedObjects.empty();
+    } else if (request.breakOutline) {
+        // An outline that may not be opened gets a zero-length marker
+        // segment across the break instead.
+        std::unique_ptr<Line> marker(second->cloneLine());
+        if (marker) {
+            const Direction2D& d = second->getSegment().direction;
+            marker->setSegment(Segment2D(point, Direction2D(d.y, -d.x, 0.0)));
+            marker->setLineFlag(2, true);
+            marker->setSequence(-1);
+            if (owner->insertSegment(marker.get(), second->getSequence()) >= 0)
+                (void)marker.release();
+        }
+    }
+    second->setLineFlag(4, true);
+    return second;
+}
+
+Line* Line::breakIntoNewOutline(LineBreakRequest& request)
+{
+    const Location point = request.point;
+    picture* owner = getPicture();
+    auto outline = std::make_unique<polyLine>();
+    outline->copyAttributes(*this);
+    outline->dropArrowRecord();
+    const int32_t index = getSequence();
+    owner->removeCADObject(this, true);
+    owner->addCADObject(outline.get(), -1, true);
+    polyLine* made = outline.release();
+    if (made->appendSegment(this) < 0) {
+        // Still listed elsewhere: the line stays as it was.
+        owner->removeCADObject(made, true);
+        delete made;
+        owner->addCADObject(this, index, true);
+        return nullptr;
+    }
+    Line* second = splitAt(point);
+    if (second == nullptr)
+        return nullptr;
+    second->setLineFlag(4, true);
+    return second;
 }
 
 void Line::replaceWith(Line& other)
@@ -209,8 +377,19 @@ void Line::replaceWith(Line& other)
     if (&other == this)
         return;
     other.copyGeometryFrom(*this);
-    if (mOwnerPolyLine != nullptr)
-        outlineNotBuilt("polyLine::replaceSegment");
+    if (mOwnerPolyLine != nullptr) {
+        // Takes this line's place in the outline.
+        polyLine* outline = mOwnerPolyLine;
+        const int32_t at = getSequence();
+        if (other.getPicture() != nullptr && other.getSequence() >= 0 && other.getPolyLine() == nullptr)
+            other.getPicture()->removeCADObject(&other, true);
+        if (other.getPolyLine() != nullptr)
+            other.getPolyLine()->removeSegment(&other);
+        outline->detachSegment(this, true);
+        other.setSequence(-1);
+        outline->insertSegment(&other, at);
+        return;
+    }
     picture* owner = getPicture();
     const int32_t index = getSequence();
     if (owner == nullptr || index < 0)
@@ -221,19 +400,21 @@ void Line::replaceWith(Line& other)
     owner->addCADObject(&other, index, true);
 }
 
-void Line::cleanUpOwner(int32_t)
+void Line::cleanUpOwner(int32_t flags)
 {
     if (mOwnerPolyLine == nullptr)
         return;
     const bool wasLocked = getLineFlag(1);
     setLineFlag(1, true);
     try {
-        outlineNotBuilt("polyLine::cleanUp");
+        mOwnerPolyLine->cleanUp(flags);
     } catch (...) {
         if (!wasLocked)
             setLineFlag(1, false);
         throw;
     }
+    if (!wasLocked)
+        setLineFlag(1, false);
 }
 
 void Line::moveEdgeBy(int32_t kind, double distance)
@@ -248,7 +429,7 @@ void Line::moveEdgeBy(int32_t kind, double distance)
     }
     if (mOwnerPolyLine == nullptr)
         return;
-    outlineNotBuilt("polyLine::offsetEdge");
+    mOwnerPolyLine->offsetEdge(getSequence(), distance);
 }
 
 void Line::dragEnd(lobject*& out, int16_t end, const Location& point, int32_t kind)
@@ -260,14 +441,41 @@ void Line::dragEnd(lobject*& out, int16_t end, const Location& point, int32_t ki
     setEnd(end, point);
 }
 
-cirArc* Line::convertToArc(lobject*&, const Location&)
+cirArc* Line::convertToArc(lobject*& slot, const Location& point)
 {
-    QV_NOT_BUILT("cirArc::cirArc");
+    auto arc = std::make_unique<cirArc>();
+    arc->copyGeometryFrom(*this);
+    // A point on the line's own straight line bends nothing: no arc.
+    if (!arc->setFromChordAndPoint(getSegment(), point))
+        return nullptr;
+    cirArc* made = arc.release();
+    lobject* old = slot;
+    slot = made;
+    if (old != made)
+        delete old;
+    return made;
 }
 
-void Line::buildOutlinePolyLine(lobject*&) const
+void Line::buildOutlinePolyLine(lobject*& slot) const
 {
-    QV_NOT_BUILT("polyLineS2::polyLineS2");
+    // The line there and back.
+    auto outline = std::make_unique<polyLineS2>();
+    std::unique_ptr<Line> there(cloneLine());
+    std::unique_ptr<Line> back(cloneLine());
+    if (!there || !back)
+        return;
+    back->reverse();
+    there->setSequence(-1);
+    back->setSequence(-1);
+    if (outline->appendSegment(there.get()) >= 0)
+        (void)there.release();
+    if (outline->appendSegment(back.get()) >= 0)
+        (void)back.release();
+    polyLineS2* made = outline.release();
+    lobject* old = slot;
+    slot = made;
+    if (old != made)
+        delete old;
 }
 
 void Line::collectIntersections(const lobject& other, std::vector<Location>& points) const

@@ -18,6 +18,7 @@ public:
     ~platEd() override;
 
     int16_t which() const override { return typeId; }
+    int32_t getUtilityType() const override { return 1; }
     bool isStored() const override { return true; }
     lobject* copy() const override;
     baseIOStream& read(baseIOStream& stream) override;
@@ -47,6 +48,7 @@ public:
     ~treadEdge() override;
 
     int16_t which() const override { return typeId; }
+    int32_t getUtilityType() const override { return 7; }
     bool isStored() const override { return true; }
     lobject* copy() const override;
     baseIOStream& read(baseIOStream& stream) override;
@@ -71,6 +73,7 @@ public:
     ~trussPolyEdge() override;
 
     int16_t which() const override { return typeId; }
+    int32_t getUtilityType() const override { return 8; }
     bool isStored() const override { return true; }
     lobject* copy() const override;
     baseIOStream& read(baseIOStream& stream) override;

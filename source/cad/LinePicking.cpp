@@ -7,6 +7,7 @@
 #include "cad/Line.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "polygons/polyLine.h"
 
 int32_t Line::find(FindInfoQuery& query)
 {
@@ -85,8 +86,11 @@ bool Line::hitsRectangle(drawingContext&, const double rectangle[4], bool whole)
 void Line::getPickOutline(std::vector<Location>& outline) const
 {
     double w = getPickTolerance();
-    if (getPolyLine() != nullptr)
-        QV_NOT_BUILT("polyLine::getLineWidths");
+    if (const polyLine* owner = getPolyLine()) {
+        // Outlines drawn wide are picked over their width.
+        const double wide = 1.5 * std::max(owner->getAuxSize1(), owner->getAuxSize2());
+        w = std::max(w, wide);
+    }
     const Direction2D normal = getLeftNormal();
     const Location start = getStart();
     const Location end = getEnd();

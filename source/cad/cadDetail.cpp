@@ -20,3 +20,23 @@ baseIOStream& cadDetail::write(baseIOStream&) const
 {
     QV_NOT_BUILT("cadDetail::write");
 }
+
+void cadDetail::moveToOwner(CadPlanOwner&)
+{
+    QV_NOT_BUILT("cadDetail::moveToOwner");
+}
+
+void cadDetail::forEachObject(const std::function<void(lobject&)>&)
+{
+    QV_NOT_BUILT("cadDetail::forEachObject");
+}
+
+std::string cadDetail::getName() const
+{
+    QV_NOT_BUILT("cadDetail::getName");
+}
+
+cadDetail* cadDetail::detailOf(basePlan*)
+{
+    QV_NOT_BUILT("cadDetail::detailOf");
+}

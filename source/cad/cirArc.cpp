@@ -1,4 +1,5 @@
 #include "cad/cirArc.h"
+#include "dimensions/DimensionHelpers.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -19,11 +20,6 @@
 
 namespace
 {
-
-const bool arcTypesRegistered = [] {
-    registerArcTypes();
-    return true;
-}();
 
 Location unitFrom(const Location& from, const Location& to)
 {
@@ -497,8 +493,8 @@ void cirArc::draw(drawingContext& ctx)
     ctx.drawArc(geometry.center, geometry.radius, mSegment.start, mSegment.endPoint(ENDV),
                 geometry.isCounterClockwise());
     if (owner != nullptr && (owner->getOptions() & 0x10) != 0 && which() != 65) {
-        // The centre mark and the end ticks are dimension marks.
-        QV_NOT_BUILT("drawDimensionTickMarks");
+        // The centre mark.
+        drawDimensionTickMarks(ctx, geometry.center, 1);
     }
     if (getArrowRecord() != nullptr)
         drawArrows(ctx);

@@ -1,5 +1,6 @@
 #include "cad/picture.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,14 +12,16 @@
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "drawing/drawingContext.h"
+#include "error/Checks.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "geometry/BoundingBox3D.h"
 #include "geometry/DraftUnits.h"
 #include "geometry/NumberText.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/nullObject.h"
+#include "polygons/polyLine.h"
+#include "printing/pictframe.h"
 
 namespace
 {
@@ -38,12 +41,6 @@ bool isOutlineType(int16_t type)
     return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
 
-// Registers the drafting classes with the object factory when the program
-// starts (the picture's file is part of every program that reads plans).
-const bool cadTypesRegistered = [] {
-    registerLineTypes();
-    return true;
-}();
 } // namespace
 
 // ---- construction -------------------------------------------------------------------------
@@ -55,7 +52,6 @@ picture::picture(basePlan* owner) : mOwner(owner)
 
 picture::picture(const picture& other) : CADObject(other), LayerOwner(), mOwner(other.mOwner)
 {
-    (void)cadTypesRegistered;
     mAxis = other.mAxis;
     mWidth = other.mWidth;
     mCornerRadius = other.mCornerRadius;
@@ -320,11 +316,22 @@ void picture::removeCADObjectAt(int32_t index)
 
 void picture::relistOutlineSegments()
 {
-    // Outlines (polyLineS) list their segments themselves; the outline
-    // classes are not part of this build yet, so no entry is an outline.
+    // Segments of closed outlines with holes that are waiting without a
+    // place are listed in the CAD list themselves.
+    std::vector<Line*> waiting;
     for (CADObject* object : mCadList.getPtrVector()) {
-        if (object != nullptr && object->asPolyLine() != nullptr)
-            QV_NOT_BUILT("polyLineS::relistSegments");
+        polyLine* outline = object != nullptr ? object->asPolyLine() : nullptr;
+        if (outline == nullptr || !outline->isPolyLineS())
+            continue;
+        for (int32_t index = 0; index < outline->getSegmentCount(); ++index) {
+            Line* segment = outline->segmentAt(index);
+            if (segment != nullptr && segment->getSequence() == -1)
+                waiting.push_back(segment);
+        }
+    }
+    for (Line* segment : waiting) {
+        removePending(this, segment);
+        addCADObject(segment, -1, true);
     }
 }
 
@@ -411,6 +418,63 @@ void picture::putAsidePendingContent()
 }
 
 // ---- sheet frame --------------------------------------------------------------------------
+
+pictframe* picture::getSheetFrame()
+{
+    auto* frame = dynamic_cast<pictframe*>(mCadList.at(mSheetFrameIndex));
+    if (frame == nullptr) {
+        validateSheetFrame();
+        frame = dynamic_cast<pictframe*>(mCadList.at(mSheetFrameIndex));
+    }
+    if (frame == nullptr)
+        throw ArtException(__FILE__, __LINE__, 272000002, "The sheet frame is missing.");
+    return frame;
+}
+
+void picture::ensureSheetFrame()
+{
+    validateSheetFrame();
+    if (dynamic_cast<pictframe*>(mCadList.at(mSheetFrameIndex)) != nullptr)
+        return;
+    auto frame = std::make_unique<pictframe>();
+    frame->setBoxAxis(Segment2D(Location(0.0, 0.0), Direction2D(0.0, -1.0, 1.0)));
+    frame->setWidth(0.0);
+    pictframe* made = frame.get();
+    addCADObject(made, -1, true);
+    (void)frame.release();
+    mSheetFrameIndex = made->getSequence();
+    if (mSheetFrameIndex < 0)
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "pSheetFrameID >= 0");
+}
+
+pictframe* picture::getOrCreateSheetFrame()
+{
+    validateSheetFrame();
+    if (auto* frame = dynamic_cast<pictframe*>(mCadList.at(mSheetFrameIndex)))
+        return frame;
+    ensureSheetFrame();
+    return dynamic_cast<pictframe*>(mCadList.at(mSheetFrameIndex));
+}
+
+void picture::copySheetFrameFrom(const pictframe& frame)
+{
+    pictframe* own = getOrCreateSheetFrame();
+    if (own != nullptr && own != &frame)
+        own->copyFrom(frame);
+}
+
+const pictframe& picture::getFrame()
+{
+    pictframe* frame = getOrCreateSheetFrame();
+    if (frame == nullptr)
+        throw ArtException(__FILE__, __LINE__, 272000002, "The sheet frame is missing.");
+    return *frame;
+}
+
+void picture::setFrame(const pictframe& frame)
+{
+    copySheetFrameFrom(frame);
+}
 
 void picture::validateSheetFrame()
 {

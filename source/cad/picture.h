@@ -34,6 +34,8 @@ class FindInfoParameters;
 class FindInfoResult;
 class point;
 
+class pictframe;
+
 class picture : public CADObject, public LayerOwner
 {
 public:
@@ -111,6 +113,18 @@ public:
     // ---- sheet frame --------------------------------------------------------
     int32_t getSheetFrameIndex() const { return mSheetFrameIndex; }
     void validateSheetFrame();
+    // The layout sheet frame; an ArtException (272000002) when the list
+    // holds none.
+    pictframe* getSheetFrame();
+    // Makes a frame in this picture when the list holds none.
+    void ensureSheetFrame();
+    // The frame, made when missing; null when none could be made.
+    pictframe* getOrCreateSheetFrame();
+    // The frame (made when missing) takes the given frame's box.
+    void copySheetFrameFrom(const pictframe& frame);
+    // The present frame, and a new frame for the picture.
+    const pictframe& getFrame();
+    void setFrame(const pictframe& frame);
 
     // ---- settings -----------------------------------------------------------
     basePlan* getOwner() const { return mOwner; }

@@ -1,4 +1,5 @@
 #include "dimensions/DimensionDefaults.h"
+#include "dimensions/ViewDimensionDefaults.h"
 
 #include "error/NotBuilt.h"
 
@@ -44,4 +45,14 @@ baseIOStream& DimensionDefaults::read(baseIOStream&)
 baseIOStream& DimensionDefaults::write(baseIOStream&) const
 {
     QV_NOT_BUILT("DimensionDefaults::write");
+}
+
+void getViewDimensionDefaults(drawingContext&, DimensionDefaults&)
+{
+    QV_NOT_BUILT("getViewDimensionDefaults");
+}
+
+void DimensionDefaults::updateFromOptionBits(const std::array<uint32_t, 4>&)
+{
+    QV_NOT_BUILT("DimensionDefaults::updateFromOptionBits");
 }

@@ -44,6 +44,10 @@ public:
     const fontObj& getFont() const;
     void setFont(const fontObj& font);
 
+    // The defaults updated from a plan's 128 option bits (word i holds
+    // bits 32i to 32i + 31), as plan-wide defaults of old files need.
+    void updateFromOptionBits(const std::array<uint32_t, 4>& optionWords);
+
     virtual baseIOStream& read(baseIOStream& stream);
     virtual baseIOStream& write(baseIOStream& stream) const;
 

@@ -1,5 +1,7 @@
 #include "dimensions/DimensionHelpers.h"
 
+#include "error/NotBuilt.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -90,4 +92,9 @@ double normalizeAngleDegrees(double degrees)
     if (result == 0.0)
         result = 0.0; // no negative zero
     return result;
+}
+
+void drawDimensionTickMarks(drawingContext&, const Location&, int32_t)
+{
+    QV_NOT_BUILT("drawDimensionTickMarks");
 }

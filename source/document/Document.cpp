@@ -467,11 +467,15 @@ void Document::setGenInfoFlag(int32_t bit, bool value)
 
 const layerGroup* Document::getLayerGroup() const
 {
+    if (mGenInfo != nullptr)
+        return &mGenInfo->getMainLayerGroup();
     return &getMainLayerGroup();
 }
 
 layerGroup* Document::getLayerGroup()
 {
+    if (mGenInfo != nullptr)
+        return &mGenInfo->getMainLayerGroup();
     return &getMainLayerGroup();
 }
 
@@ -598,4 +602,14 @@ void Document::resortSchedules()
     for (const SmartID& entry : mSchedules)
         resorted.insert(entry);
     mSchedules.swap(resorted);
+}
+
+// ---- edits ------------------------------------------------------------------------------
+
+void Document::recordChange(std::vector<lobject*>* changeList, lobject* object)
+{
+    if (changeList == nullptr || object == nullptr)
+        return;
+    if (std::find(changeList->begin(), changeList->end(), object) == changeList->end())
+        changeList->push_back(object);
 }

@@ -30,12 +30,14 @@
 class BaseVisitor;
 class VadreView;
 class baseIOStream;
+class basePlan;
 class cadPlan;
 class genPlanInfo;
 class layerGroup;
 class materialsListCalculator;
 class plan;
 class progressDlg;
+class schedule;
 
 class Document : public managedDocument, public lobject, public LayerOwner, public CadPlanOwner
 {
@@ -232,6 +234,59 @@ public:
     void removeFloor(int16_t index);
     // Every floor removed and deleted; the list is empty afterwards.
     void deleteAllFloors();
+    // A new empty floor at the index, with the settings of the nearest
+    // floor (taken before it exists). At index 0 it becomes the foundation
+    // level with the foundation room height of the plan-wide defaults.
+    void newEmptyFloor(int16_t index);
+    // Builds the floor at the index from the nearest floor (its rooms found
+    // again first); without a nearest floor an empty floor is put there.
+    // The operation owns the foundation defaults it is given.
+    void buildFloorFromNearest(class VadreView* view, int16_t index, lobject* foundationDefaults);
+    // Moves the floor at from to the index to; the floor there is marked
+    // modified and gets the foundation role exactly when it lands at 0.
+    // Nothing happens when from is empty or to holds another floor.
+    void moveFloor(class VadreView* view, int16_t from, int16_t to);
+    // Calls the visitor with every present floor and a function that
+    // redraws one object of that floor; with mode 2 each floor is then
+    // redrawn as a whole.
+    using RedrawFunction = std::function<void(lobject&)>;
+    void forEachFloorRedraw(int32_t mode, const std::function<void(plan&, const RedrawFunction&)>& visitor);
+    void redrawAllWalls(int32_t mode);
+    void redrawAllCabinets(int32_t mode);
+
+    // ---- the floor a view shows ------------------------------------------------
+    // Makes the view show the floor (nothing when it is out of range; a
+    // missing floor only records previous as the view's previous floor).
+    void setViewFloor(int16_t floor, int16_t previous, class VadreView* view, bool mark);
+    // Moves the view up or down by step floors, or back to its previous
+    // floor for step 0; 1 when it moved, 0 otherwise.
+    int32_t stepViewFloor(class VadreView* view, int16_t step);
+
+    // ---- redrawing objects in the views ----------------------------------------
+    // Redraws the object (null with mode 2: the whole plan) in every plan
+    // window of this document that shows the plan; with rebuild the
+    // object's 3D form and its dependents are rebuilt first. While redrawing
+    // is held, mode 2 becomes -1.
+    void redrawObject(basePlan* shownPlan, lobject* object, int32_t mode, bool rebuild);
+    // Holds whole-plan redraws (counted); used while a file is read.
+    void holdRedraw() { ++mRedrawHold; }
+    void releaseRedraw() { if (mRedrawHold > 0) --mRedrawHold; }
+    int32_t redrawHoldCount() const { return mRedrawHold; }
+    // The floor platforms' restacking of floor elevations: floor 1 at 0,
+    // each higher floor on the one below (elevation, ceiling height and the
+    // floor's structure thickness).
+    void restackFloorElevations();
+    // Moves the overridden heights of every room from the floor upward by
+    // the changes.
+    int16_t shiftRoomHeights(int16_t fromFloor, int32_t baseChange, int32_t topChange);
+
+    // ---- edits -------------------------------------------------------------------
+    // Appends the object to the edit's change list (when there is a list and
+    // the object is not on it yet).
+    static void recordChange(std::vector<lobject*>* changeList, lobject* object);
+    // A document option: new objects take the current settings.
+    bool appliesCurrentSetting() const { return mAppliesCurrentSetting; }
+    void setAppliesCurrentSetting(bool on) { mAppliesCurrentSetting = on; }
     // The index of the floor, or -1.
     int16_t indexOfFloor(const plan* floor) const;
 
@@ -244,6 +299,10 @@ public:
     void deleteAllCadPlans();
     // The document's own sheets, then every floor's, in order.
     void forEachCadPlan(const std::function<void(cadPlan*)>& function) const;
+    // Calls the operation on every sheet of the document's own list.
+    void forEachCadPlanMember(const std::function<void(cadPlan&)>& operation) const;
+    // Floor 1 takes the CAD details of kinds 2 to 4 of every other floor.
+    void gatherCadDetailsOnFloor1();
     // Gives every sheet whose number repeats an earlier one a new number
     // above the largest; answers the largest number (at least 1).
     static int32_t renumberDuplicateCadPlanIds(const std::vector<cadPlan*>& sheets);
@@ -315,6 +374,14 @@ public:
 
     // Makes the default plan-wide defaults when there are none.
     void ensureGenInfo();
+    // The plan's wall type n; without plan-wide defaults the default wall
+    // type (after an assertion report).
+    const class WallType& getWallType(int32_t index);
+    // The picture the document holds (a backdrop): loaded from an existing
+    // file (true when it loaded), emptied, asked for.
+    bool loadImage(const std::string& path);
+    void clearImage() { mImage.reset(); }
+    const std::shared_ptr<class imageObj>& getImage() const { return mImage; }
     // Option bit 32 of the plan-wide defaults.
     bool isMetric() const { return testGenInfoFlag(32); }
     // The size of arc, tick and stair marks.
@@ -398,6 +465,22 @@ public:
     void clearSchedules() { mSchedules.clear(); }
     // Builds the set again (identities may have changed in a read).
     void resortSchedules();
+    // The schedules whose identities still resolve, in set order.
+    void collectSchedules(std::vector<schedule*>& schedules) const;
+    // Called by a managed object of a plan before it marks itself changed:
+    // every object that refers to it by a relative reference follows it
+    // (once per change: handled holds the objects already passed).
+    void updateRelativeReferences(std::set<lobject*>& handled, lobject& changedObject);
+
+    // ---- 3D forms and layer redraws --------------------------------------------------
+    // Every open 3D view is invalidated, every object of every floor
+    // rebuilds its 3D form, and the views that show 3D are refreshed.
+    void rebuildAll3D();
+    // Every object of every floor rebuilds its 3D form.
+    void refreshAll3D();
+    // Redraws every object of every floor on one of the layers, then the
+    // view's plan as a whole.
+    void redrawObjectsOnLayers(class VadreView* view, const std::set<int32_t>& layers);
 
     // ---- files, file kinds, undo steps, auto-save and backups: members
     // defined in DocumentFiles.cpp / DocumentUndo.cpp (begin) ----
@@ -573,6 +656,23 @@ public:
         // and later gives the view back what it showed.
         virtual bool saveOtherViewState(int slot, ViewState& state) = 0;
         virtual void rebindOtherView(Document& document, const ViewState& state) = 0;
+        // The floor a view showed before its last change of floor (below 0:
+        // none), kept by the view.
+        virtual int16_t previousFloor(int slot) = 0;
+        virtual void setPreviousFloor(int slot, int16_t floor) = 0;
+        // A 3D view whose document is a sub-document: that document's floor
+        // becomes the floor, the view document is brought up to date and the
+        // window's timer 400 started. Nothing for other views.
+        virtual void moveSceneToFloor(int slot, int16_t floor) = 0;
+        // Marks the view after a change of floor.
+        virtual void markView(int slot) = 0;
+        // The status bar shows the view, the toolbars update their buttons
+        // and the view's title is brought up to date.
+        virtual void showFloorChange(int slot) = 0;
+        // Redraws the object (null: the whole plan) in a plan window.
+        virtual void redrawObject(int slot, lobject* object, int32_t mode) = 0;
+        // The view shows 3D (a 3D scene or a rendered view).
+        virtual bool is3DView(int slot) = 0;
     };
     static ViewTable* setViewTable(ViewTable* table);
     static ViewTable* getViewTable();
@@ -676,4 +776,7 @@ protected:
     int32_t mPlantGrowthAge = 0;
     std::unique_ptr<RelativeReferenceRegistry> mReferenceMap;
     uint32_t mDocumentFlags = 0;
+    int32_t mRedrawHold = 0;
+    std::shared_ptr<class imageObj> mImage;
+    bool mAppliesCurrentSetting = false;
 };

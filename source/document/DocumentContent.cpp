@@ -14,6 +14,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "cad/cadPlan.h"
 #include "document/Document.h"
@@ -158,6 +159,11 @@ void Document::runAfterReadStep(AfterReadStep step, const AfterReadContext& cont
 baseIOStream& Document::write(baseIOStream& stream) const
 {
     DocumentStreamContext context(stream, const_cast<Document*>(this));
+    // The content is written in the document's own unit system, the one
+    // its reader switches to.
+    std::optional<DraftUnitsScope> units;
+    if (mGenInfo != nullptr)
+        units.emplace(mGenInfo->isMetric());
     stream.writeValue<uint16_t>(contentSignature);
     stream.writeValue<uint32_t>(static_cast<uint32_t>(currentVersion));
     if (mIsLayout) {

@@ -17,6 +17,7 @@
 #include "app/AppFolders.h"
 #include "app/ResourceStrings.h"
 #include "cad/cadPlan.h"
+#include "dialogs/progressDlg.h"
 #include "document/Document.h"
 #include "document/DocumentFileKinds.h"
 #include "document/PlanIO.h"
@@ -24,6 +25,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "geometry/ArtUtil.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/pictIO.h"
 #include "platform/FileLock.h"
@@ -39,6 +41,11 @@ constexpr int32_t codeCannotOpen = 272015536;
 constexpr int32_t codeBackupFailed = 272030119;
 constexpr int32_t codeNotAPlanKind = 272030120;
 constexpr int32_t codeFileHeld = 272032141;
+
+// The progress window of a read: its title, range and delay.
+constexpr int32_t stringReadingFile = 8810;
+constexpr int32_t readProgressLast = 124;
+constexpr uint32_t readProgressDelayMs = 3000;
 
 constexpr int32_t answerYesResult = 6;
 constexpr int32_t answerNoResult = 7;
@@ -146,6 +153,8 @@ bool Document::readFromStream(baseIOStream& stream, bool& passedOn)
 
 bool Document::openFile(const std::string& path, bool askAutoSave)
 {
+    // No window repaints a half-read document.
+    ScopedRedrawLock redrawLock;
     MessagingSystem& messages = MessagingSystem::instance();
     if (fileExists(path) && isFileHeldByOther(path)) {
         messages.postWithArgument(__FILE__, __LINE__, warningKind, codeFileHeld, std::nullopt, std::string(), path);
@@ -180,8 +189,12 @@ bool Document::openFile(const std::string& path, bool askAutoSave)
     bool passedOn = false;
     bool ok = false;
     {
+        progressDlg progress(getResString(stringReadingFile), 0, readProgressLast, readProgressDelayMs,
+                             getFileNameWithExtension(fileToRead));
         fileIOStream stream(fileToRead, currentVersion, baseIOStream::streamRead);
+        stream.setProgressSink(&progress);
         ok = readFromStream(stream, passedOn);
+        stream.setProgressSink(nullptr);
     }
     if (!passedOn && readAutoSave && ok)
         markModified();

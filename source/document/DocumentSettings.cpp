@@ -1,8 +1,13 @@
 // Plan-wide settings of a document and the layer sets of its views.
+#include <filesystem>
+#include <system_error>
+
+#include "Wall/WallType.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
-#include "error/NotBuilt.h"
+#include "error/MessagingSystem.h"
 #include "geometry/DraftUnits.h"
+#include "images/imageObj.h"
 #include "layers/LayerGroup.h"
 #include "layers/LayerSet.h"
 #include "objectmodel/ObjectFactory.h"
@@ -28,11 +33,11 @@ genPlanInfo* Document::readOptionalGenInfo(baseIOStream& stream)
     return readObjectAs<genPlanInfo>(stream);
 }
 
-std::string Document::viewLayerSetName(int32_t) const
+std::string Document::viewLayerSetName(int32_t viewKind) const
 {
     if (mGenInfo == nullptr)
         return std::string();
-    QV_NOT_BUILT("genPlanInfo::getViewLayerSets");
+    return mGenInfo->getViewLayerSets().nameForKind(viewKind);
 }
 
 void Document::ensureViewLayerSet(int32_t viewKind, bool derive)
@@ -58,6 +63,23 @@ void Document::hideFramingAndRoadLayers()
                 spec->setDisplayed(false);
         }
     }
-    if (mGenInfo != nullptr)
-        QV_NOT_BUILT("genPlanInfo::refreshAfterOpen");
+}
+
+const WallType& Document::getWallType(int32_t index)
+{
+    if (mGenInfo == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, 5457, -1, "false");
+        return WallType::defaultWallType();
+    }
+    return mGenInfo->getWallType(index);
+}
+
+bool Document::loadImage(const std::string& path)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return false;
+    mImage.reset();
+    mImage = imageObj::load(path);
+    return mImage != nullptr;
 }

@@ -268,6 +268,7 @@ void Document::undoRedo(VadreView* view, bool undo)
     mChangeCountAtUndoStep = mChangeCount;
 
     rebindViews(states);
+    rebuildAll3D();
     invalidateAllViews();
     mCanUndo = mUndoStep > mOldestUndoStep;
 

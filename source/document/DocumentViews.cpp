@@ -4,6 +4,7 @@
 // showed after the document was read again for undo or redo.
 #include "app/PrefMgr.h"
 #include "document/Document.h"
+#include "objectmodel/lobject.h"
 #include "error/MessagingSystem.h"
 
 namespace
@@ -22,6 +23,17 @@ void forEachSlotInUse(Operation operation)
     for (int slot = 0; slot < Document::ViewTable::kSlotCount; ++slot)
         if (table->isWindowValid(slot))
             operation(*table, slot);
+}
+
+// The slot of a view, -1 when the table does not hold it.
+int slotOfView(Document::ViewTable& table, const VadreView* view)
+{
+    if (view == nullptr)
+        return -1;
+    for (int slot = 0; slot < Document::ViewTable::kSlotCount; ++slot)
+        if (table.view(slot) == view)
+            return slot;
+    return -1;
 }
 } // namespace
 
@@ -240,4 +252,64 @@ void Document::rebindViews(const std::vector<ViewState>& states)
     if (anyFloorPlan)
         setFloorRoles();
     updateViewsAfterFloorChange();
+}
+
+// ---- the floor a view shows --------------------------------------------------------
+
+void Document::setViewFloor(int16_t floor, int16_t previous, VadreView* view, bool mark)
+{
+    if (floor < 0 || floor >= getFloorCount())
+        return;
+    ViewTable* table = gViewTable;
+    const int slot = table != nullptr ? slotOfView(*table, view) : -1;
+    if (slot < 0)
+        return;
+    table->setPreviousFloor(slot, previous);
+    if (getFloorPlan(floor) == nullptr)
+        return;
+    table->setFloor(slot, floor);
+    table->moveSceneToFloor(slot, floor);
+    if (mark)
+        table->markView(slot);
+    table->showFloorChange(slot);
+}
+
+int32_t Document::stepViewFloor(VadreView* view, int16_t step)
+{
+    ViewTable* table = gViewTable;
+    const int slot = table != nullptr ? slotOfView(*table, view) : -1;
+    if (slot < 0)
+        return 0;
+    const int16_t current = table->planNumber(slot);
+    if (step != 0) {
+        const int target = current + step;
+        if (target < 0 || target > 0x7FFF || getFloorPlan(static_cast<int16_t>(target)) == nullptr)
+            return 0;
+        setViewFloor(static_cast<int16_t>(target), current, view, false);
+        return 1;
+    }
+    const int16_t previous = table->previousFloor(slot);
+    if (previous < 0)
+        return 0;
+    setViewFloor(previous, current, view, false);
+    return 1;
+}
+
+// ---- redrawing objects --------------------------------------------------------------
+
+void Document::redrawObject(basePlan* shownPlan, lobject* object, int32_t mode, bool rebuild)
+{
+    if (mRedrawHold > 0 && mode == 2)
+        mode = -1;
+    if (object != nullptr && !object->isRedrawable())
+        return;
+    if (object != nullptr && rebuild)
+        object->rebuild3DWithDependents();
+    forEachSlotInUse([&](ViewTable& table, int slot) {
+        if (table.documentOf(slot) != this || !table.isPlanWindow(slot))
+            return;
+        if (shownPlan != nullptr && table.planOf(slot) != static_cast<const void*>(shownPlan))
+            return;
+        table.redrawObject(slot, object, mode);
+    });
 }

@@ -11,18 +11,21 @@
 
 #include "Platform/platForm.h"
 #include "Wall/Wall.h"
+#include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
 #include "cad/CADObject.h"
+#include "cad/cadBlock.h"
 #include "cad/cadDetail.h"
 #include "cad/cadPlan.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
-#include "error/NotBuilt.h"
+#include "electrical/plight.h"
 #include "images/BillBoard.h"
 #include "objectmodel/SmallPersistentClasses.h"
 #include "objectmodel/Visitor.h"
+#include "render3d/camera.h"
 
 namespace
 {
@@ -92,9 +95,10 @@ void Document::forEachObjectOfFloor(plan& floor, const ObjectOperation& operatio
         Wall* wall = walls.at(i);
         if (wall == nullptr)
             continue;
-        if (!parts.wallOpenings)
-            QV_NOT_BUILT("Wall::forEachOpening");
-        parts.wallOpenings(*wall, operation);
+        if (parts.wallOpenings)
+            parts.wallOpenings(*wall, operation);
+        else
+            wall->forEachOpening(operation);
     }
 
     // 3, 4: cabinets, then architectural blocks (with their members).
@@ -104,9 +108,8 @@ void Document::forEachObjectOfFloor(plan& floor, const ObjectOperation& operatio
         lobject* unit = cabinets.at(i);
         if (unit == nullptr)
             continue;
-        if (!parts.isArchitecturalBlock)
-            QV_NOT_BUILT("cabinet::isArchitecturalBlock");
-        if (parts.isArchitecturalBlock(*unit))
+        const bool isBlock = parts.isArchitecturalBlock ? parts.isArchitecturalBlock(*unit) : unit->isArchitecturalBlock();
+        if (isBlock)
             blocks.push_back(unit);
         else
             operation(*unit);
@@ -114,9 +117,10 @@ void Document::forEachObjectOfFloor(plan& floor, const ObjectOperation& operatio
     for (lobject* block : blocks) {
         operation(*block);
         if (full) {
-            if (!parts.blockMembers)
-                QV_NOT_BUILT("ArchitecturalBlock::forEachMember");
-            parts.blockMembers(*block, operation);
+            if (parts.blockMembers)
+                parts.blockMembers(*block, operation);
+            else
+                ArchitecturalBlock::forEachMember(*block, operation);
         }
     }
 
@@ -128,9 +132,12 @@ void Document::forEachObjectOfFloor(plan& floor, const ObjectOperation& operatio
         for (int32_t i = 0; i < cabinets.count() && !anyOwner; ++i)
             anyOwner = cabinets.at(i) != nullptr;
         if (anyOwner) {
-            if (!parts.childObjects)
-                QV_NOT_BUILT("plan::collectChildObjects");
-            for (lobject* child : parts.childObjects(floor, full)) {
+            std::vector<lobject*> children;
+            if (parts.childObjects)
+                children = parts.childObjects(floor, full);
+            else
+                floor.collectChildObjects(children, full);
+            for (lobject* child : children) {
                 if (child != nullptr)
                     operation(*child);
             }
@@ -159,9 +166,15 @@ void Document::forEachObjectOfFloor(plan& floor, const ObjectOperation& operatio
         for (lobject* light : std::vector<lobject*>(mGenInfo->getLights())) {
             if (light == nullptr)
                 continue;
-            if (!parts.lightFloorNumber)
-                QV_NOT_BUILT("light::getFloorNumber");
-            const int32_t number = parts.lightFloorNumber(*light);
+            int32_t number = 0;
+            if (parts.lightFloorNumber) {
+                number = parts.lightFloorNumber(*light);
+            } else if (const auto* planLight = dynamic_cast<const plight*>(light)) {
+                number = planLight->getFloorNumber();
+            } else {
+                // A record kept as it was read: not a light of this program.
+                continue;
+            }
             if (number < 0 || number == floor.getFloorNumber())
                 operation(*light);
         }
@@ -170,8 +183,8 @@ void Document::forEachObjectOfFloor(plan& floor, const ObjectOperation& operatio
     // 11: cameras.
     if (parts.cameras)
         parts.cameras(floor, operation);
-    else if (!floor.getCameras().empty())
-        QV_NOT_BUILT("camera::forEachOfFloor");
+    else if (!floor.getCameras().empty() || !floor.getCadPlans().empty())
+        camera::forEachOfFloor(const_cast<Document&>(*this), floor, operation);
 
     // 12: platforms.
     if (form != WalkForm::redraw)
@@ -192,9 +205,10 @@ void Document::forEachObjectOfFloor(plan& floor, const ObjectOperation& operatio
         if (detail == nullptr)
             continue;
         operation(*detail);
-        if (!parts.detailContents)
-            QV_NOT_BUILT("cadDetail::forEachObject");
-        parts.detailContents(*detail, operation);
+        if (parts.detailContents)
+            parts.detailContents(*detail, operation);
+        else
+            detail->forEachObject(operation);
     }
 
     // 15: CAD plan sheets, each with its contents.
@@ -236,9 +250,10 @@ void Document::forEachObject(const ObjectOperation& operation, WalkForm form) co
     for (lobject* block : blocks) {
         if (block == nullptr)
             continue;
-        if (!parts.cadBlockContents)
-            QV_NOT_BUILT("cadBlock::forEachObject");
-        parts.cadBlockContents(*block, operation);
+        if (parts.cadBlockContents)
+            parts.cadBlockContents(*block, operation);
+        else
+            cadBlock::forEachObject(*block, operation);
     }
     for (int32_t i = 0; i < 38; ++i) {
         if (lobject* object = mGenInfo->peekDefaultObject(i))

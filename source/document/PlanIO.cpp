@@ -500,8 +500,11 @@ plan* readPlanFile(pictIO& file, Document* document, int16_t floorNumber)
                 return nullptr;
             }
         }
-        if (!access.installFloor && document == nullptr)
-            QV_NOT_BUILT("Document::installFloor");
+        // Without a document the floor has nowhere to go.
+        if (!access.installFloor && document == nullptr) {
+            QV_ASSERT(document != NULL);
+            return nullptr;
+        }
         plan* installed = floor.release();
         if (access.installFloor)
             access.installFloor(document, installed, floorNumber);

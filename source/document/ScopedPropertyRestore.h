@@ -18,11 +18,12 @@ template <class Owner, class T>
 class ScopedPropertyRestore
 {
 public:
-    using Getter = T (Owner::*)() const;
-    using Setter = void (Owner::*)(T);
-
-    ScopedPropertyRestore(Owner& owner, Getter getter, Setter setter)
-        : mValue((owner.*getter)()), mRestore([&owner, setter, this] { (owner.*setter)(mValue); })
+    // The getter and setter may belong to a base class of the owner: they
+    // are called on that base part of the owner.
+    template <class GetterBase, class SetterBase>
+    ScopedPropertyRestore(Owner& owner, T (GetterBase::*getter)() const, void (SetterBase::*setter)(T))
+        : mValue((static_cast<const GetterBase&>(owner).*getter)()),
+          mRestore([&owner, setter, this] { (static_cast<SetterBase&>(owner).*setter)(mValue); })
     {
     }
     ScopedPropertyRestore(const ScopedPropertyRestore&) = delete;

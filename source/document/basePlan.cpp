@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cabinets/cabinet.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -101,11 +102,15 @@ bool basePlan::isLayout() const
     return document->isLayout();
 }
 
-void basePlan::redrawObject(lobject*, int32_t, bool)
+void basePlan::redrawObject(lobject* object, int32_t mode, bool erase)
 {
-    if (getDocPtr() == nullptr)
-        return;
-    QV_NOT_BUILT("Document::redrawObject");
+    if (Document* document = getDocPtr())
+        document->redrawObject(this, object, mode, erase);
+}
+
+void basePlan::registerTransferredObject(MaterialTransferRecord&, lobject*, int32_t)
+{
+    QV_NOT_BUILT("basePlan::registerTransferredObject");
 }
 
 void basePlan::refresh()
@@ -183,7 +188,7 @@ int16_t basePlan::cabinetDefaultKind(int16_t cabinetKind)
     }
 }
 
-lobject* basePlan::getDefaultCabinet(int16_t cabinetKind) const
+cabinet* basePlan::getDefaultCabinet(int16_t cabinetKind) const
 {
     const int16_t code = cabinetDefaultKind(cabinetKind);
     if (code == 0) {
@@ -191,7 +196,7 @@ lobject* basePlan::getDefaultCabinet(int16_t cabinetKind) const
             QV_DEBUG_TRACE(traceUnknownCabinetKind);
         return nullptr;
     }
-    return getDefaultObject(code);
+    return dynamic_cast<cabinet*>(getDefaultObject(code));
 }
 
 // ---- legacy per-floor defaults -------------------------------------------------------------

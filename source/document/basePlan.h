@@ -18,6 +18,7 @@
 class DimensionDefaults;
 class Document;
 class LayerObject;
+class MaterialTransferRecord;
 class Location;
 class Location3;
 class cabinet;
@@ -103,7 +104,7 @@ public:
     // The prototype of a cabinet kind (0 to 5); kinds 6 and 10 have none,
     // any other kind is reported as an internal error (314007989). Null
     // when there is none.
-    lobject* getDefaultCabinet(int16_t cabinetKind) const;
+    cabinet* getDefaultCabinet(int16_t cabinetKind) const;
     // The default kind code of a cabinet kind; 0 for none.
     static int16_t cabinetDefaultKind(int16_t cabinetKind);
 
@@ -215,6 +216,8 @@ public:
     // Refreshes the plan after objects moved between floors: cached values
     // are dropped and the whole plan is redrawn.
     virtual void refresh();
+    // Records an object that a material transfer carries into this plan.
+    virtual void registerTransferredObject(MaterialTransferRecord& record, lobject* object, int32_t value);
 
 private:
     std::unique_ptr<legacyFloorDefaults> mLegacyDefaults;

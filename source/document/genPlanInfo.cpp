@@ -4,10 +4,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "document/Document.h"
 #include "document/genPlanInfoTables.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
+#include "layers/LayerGroup.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
 
@@ -79,7 +81,9 @@ void genPlanInfoOptionBits::setWords(const std::array<uint32_t, 4>& words)
 // ---- construction -------------------------------------------------------------------------------
 
 genPlanInfo::genPlanInfo(Document* document, bool layout)
-    : writerTitle(applicationTitle()), mDocument(document), mLayout(layout),
+    : viewLayerSets(layout), writerTitle(applicationTitle()), mDocument(document), mLayout(layout),
+      mSubDocInfo(std::make_unique<subDocInfo>()),
+      mMainLayerGroup(std::make_unique<MainLayerGroup>(static_cast<LayerOwner*>(document), true)),
       gpiDefaultObjects(static_cast<size_t>(DefaultNumDefaults), nullptr)
 {
     defaultMaterials.fill(noMaterial);
@@ -103,6 +107,16 @@ genPlanInfo::genPlanInfo(Document* document, bool layout)
     setUpGrids(layout);
     showOption1 = 1;
     showOption2 = 0;
+    lineTypes.ensureDefaultLineStyles(Document::currentVersion);
+}
+
+void genPlanInfo::lineTypesChanged()
+{
+    // The layer sets keep the line styles they name even past the table's
+    // end: the built-in layers name style 3 while the default table holds
+    // three styles, and a style out of range draws as style 0 anyway.
+    // Clamping them here would change an untouched plan on every open.
+    lineTypes.addLineStyle(makeCenterLineStyle());
 }
 
 genPlanInfo::~genPlanInfo()

@@ -14,12 +14,18 @@
 
 #include "Wall/WallType.h"
 #include "document/DefaultObjectRegistry.h"
+#include "document/subDocInfo.h"
+#include "document/userInfo.h"
+#include "geometry/LengthFormat.h"
+#include "layers/LayerSet.h"
 #include "layers/patterns/FilePattern.h"
 #include "materials/materialTable.h"
+#include "objectmodel/LineStyleTable.h"
 #include "objectmodel/lobject.h"
 
 class Document;
 class LegacyColourTable;
+class MainLayerGroup;
 class baseIOStream;
 class matDesc;
 
@@ -90,6 +96,33 @@ public:
 
     Document* getDocument() const { return mDocument; }
     bool isLayout() const { return mLayout; }
+
+    // ---- parts held for the whole plan -------------------------------------
+    // The page, text and dimension settings the floors of the plan share.
+    subDocInfo& getSubDocInfo() { return *mSubDocInfo; }
+    const subDocInfo& getSubDocInfo() const { return *mSubDocInfo; }
+    // The plan's named layer sets; every layer group of the plan finds its
+    // set here.
+    MainLayerGroup& getMainLayerGroup() { return *mMainLayerGroup; }
+    const MainLayerGroup& getMainLayerGroup() const { return *mMainLayerGroup; }
+    // The names of the layer sets the views of each kind use.
+    layerSetDefaults& getViewLayerSets() { return viewLayerSets; }
+    const layerSetDefaults& getViewLayerSets() const { return viewLayerSets; }
+    LengthFormat& getLengthFormat() { return lengthFormat; }
+    const LengthFormat& getLengthFormat() const { return lengthFormat; }
+    LineStyleTable& getLineStyleTable() { return lineTypes; }
+    const LineStyleTable& getLineStyleTable() const { return lineTypes; }
+    userInfo& getDesignerInfo() { return designerInfo; }
+    userInfo& getClientInfo() { return clientInfo; }
+    // After the line-type table was read or filled: the table holds the
+    // centre line style.
+    void lineTypesChanged();
+
+    layerSetDefaults viewLayerSets;
+    userInfo designerInfo;
+    userInfo clientInfo;
+    LineStyleTable lineTypes;
+    LengthFormat lengthFormat;
 
     // ---- option bits ----------------------------------------------------
     bool testFlag(int32_t n) const { return optionBits.test(n); }
@@ -350,6 +383,8 @@ private:
 
     Document* mDocument;
     bool mLayout;
+    std::unique_ptr<subDocInfo> mSubDocInfo;
+    std::unique_ptr<MainLayerGroup> mMainLayerGroup;
     std::vector<lobject*> gpiDefaultObjects;
 };
 

@@ -3,8 +3,11 @@
 #include <array>
 #include <stdexcept>
 
+#include "app/PrefMgr.h"
+#include "dimensions/DimensionDefaults.h"
 #include "document/genPlanInfo.h"
 #include "error/NotBuilt.h"
+#include "layers/LayerGroup.h"
 #include "objectmodel/baseIOStream.h"
 
 namespace
@@ -59,9 +62,138 @@ int32_t wallTypeCount(const genPlanInfo& info)
     return static_cast<int32_t>(info.lineHead.size());
 }
 
+namespace L = genPlanInfoLegacy;
+
+// The preference that holds the designer's details for new plans.
+constexpr int designerPreference = 176;
+
+void readSubDocInfo(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    subDocInfo& part = info.getSubDocInfo();
+    switch (index) {
+    case L::body:
+        part.read(stream);
+        return;
+    case L::subDocDimensionLine: {
+        DimensionDefaults defaults = part.getDimensionDefaultsInfo();
+        defaults.setStyleByte(info.legacyDimensionWeight);
+        defaults.setStyleValue(info.legacyDimensionStyle);
+        part.setDimensionDefaults(defaults);
+        return;
+    }
+    case L::subDocDimensionColour: {
+        rgbColor colour;
+        colour.readRGB(stream);
+        DimensionDefaults defaults = part.getDimensionDefaultsInfo();
+        defaults.setStyleColor(colour);
+        part.setDimensionDefaults(defaults);
+        return;
+    }
+    case L::subDocFromOptions: {
+        DimensionDefaults defaults = part.getDimensionDefaultsInfo();
+        defaults.updateFromOptionBits(info.getOptionBits().words());
+        part.setDimensionDefaults(defaults);
+        return;
+    }
+    case L::subDocOlderExtra:
+        part.readOlderExtra(stream);
+        return;
+    default:
+        throw std::out_of_range("subDocInfo body");
+    }
+}
+
+void writeSubDocInfo(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.getSubDocInfo().write(stream);
+}
+
+void readMainLayerGroup(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.getMainLayerGroup().read(stream);
+}
+
+void writeMainLayerGroup(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.getMainLayerGroup().write(stream);
+}
+
+void readViewLayerSets(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.viewLayerSets.read(stream);
+}
+
+void writeViewLayerSets(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.viewLayerSets.write(stream);
+}
+
+void readDesignerInfo(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    if (index == L::body)
+        info.designerInfo.read(stream);
+    else
+        info.designerInfo = *static_cast<const userInfo*>(PrefMgr::instance().object(designerPreference));
+}
+
+void writeDesignerInfo(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.designerInfo.write(stream);
+}
+
+void readClientInfo(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    if (index == L::body)
+        info.clientInfo.read(stream);
+    else
+        info.clientInfo = userInfo();
+}
+
+void writeClientInfo(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.clientInfo.write(stream);
+}
+
+void readLineTypes(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    if (index == L::body) {
+        info.lineTypes.readLineStyleTable(stream);
+    } else {
+        // Files before the table carry no styles: those of their version.
+        info.lineTypes.clear();
+        info.lineTypes.ensureDefaultLineStyles(stream.getVersion());
+    }
+    info.lineTypesChanged();
+}
+
+void writeLineTypes(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.lineTypes.writeLineStyleTable(stream);
+}
+
+void readLengthFormat(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    if (index != L::body)
+        QV_NOT_BUILT("LengthFormat::fromDimensionDefaults");
+    info.lengthFormat.read(stream);
+}
+
+void writeLengthFormat(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.lengthFormat.write(stream);
+}
+
 std::array<genPlanInfoBodyHooks, bodyCount> builtInHooks()
 {
     std::array<genPlanInfoBodyHooks, bodyCount> hooks{};
+    auto set = [&hooks](genPlanInfoBody body, const genPlanInfoBodyHooks& h) { hooks[static_cast<size_t>(body)] = h; };
+    set(genPlanInfoBody::subDocInfo, {&readSubDocInfo, &writeSubDocInfo, nullptr});
+    set(genPlanInfoBody::mainLayerGroup, {&readMainLayerGroup, &writeMainLayerGroup, nullptr});
+    set(genPlanInfoBody::viewLayerSets, {&readViewLayerSets, &writeViewLayerSets, nullptr});
+    set(genPlanInfoBody::designerInfo, {&readDesignerInfo, &writeDesignerInfo, nullptr});
+    set(genPlanInfoBody::clientInfo, {&readClientInfo, &writeClientInfo, nullptr});
+    set(genPlanInfoBody::lineTypes, {&readLineTypes, &writeLineTypes, nullptr});
+    set(genPlanInfoBody::lengthFormat, {&readLengthFormat, &writeLengthFormat, nullptr});
     hooks[static_cast<size_t>(genPlanInfoBody::materialTable)] = {&readMaterials, &writeMaterials, &materialCount};
     hooks[static_cast<size_t>(genPlanInfoBody::filePattern)] = {&readFilePattern, &writeFilePattern,
                                                                &filePatternCount};

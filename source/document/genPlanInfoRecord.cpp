@@ -2,6 +2,7 @@
 // version from 152 on.
 #include <cmath>
 
+#include "Wall/Wall.h"
 #include "app/ResourceStrings.h"
 #include "cad/cadBlocks.h"
 #include "document/Document.h"
@@ -380,8 +381,11 @@ void genPlanInfo::readBody(baseIOStream& stream)
         readDefaultObjects(stream);
         if (v < 1310) {
             for (int32_t index : {4, 23, 15}) {
-                if (getDefaultObject(index) != nullptr)
-                    QV_NOT_BUILT("Wall::setDefaultFlags");
+                lobject* prototype = getDefaultObject(index);
+                if (auto* wall = dynamic_cast<Wall*>(prototype))
+                    wall->upgradeLegacyDefaultFlags(index);
+                else if (prototype != nullptr)
+                    QV_NOT_BUILT("Wall::read");
             }
         }
         if (v < 1435 && getDefaultObject(30) != nullptr)

@@ -14,6 +14,8 @@
 #include "dimensions/dimenLine.h"
 #include "document/genPlanInfo.h"
 #include "document/legacyFloorDefaults.h"
+#include "document/subDocInfo.h"
+#include "Text/DefaultTextObject.h"
 #include "error/Checks.h"
 #include "layers/LayerObject.h"
 #include "electrical/Electrical.h"
@@ -26,6 +28,12 @@
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/SmallPersistentClasses.h"
 #include "objectmodel/baseIOStream.h"
+#include "openings/opening.h"
+#include "site/Road.h"
+#include "electrical/plight.h"
+#include "electrical/ElectricalUtil.h"
+#include "cabinets/defCabData.h"
+#include "rooms/room.h"
 #include "render3d/camera.h"
 #include "rooms/roomParam.h"
 #include "document/SeriesNumbering.h"
@@ -221,6 +229,18 @@ constexpr int16_t typePonyWallDefaults = 118;
 constexpr int16_t typeRoad = 209;
 constexpr int16_t typeRoadMarking = 255;
 constexpr int32_t codePrototypeReplaced = 314007701;
+
+// The two wall kinds with prototypes of their own: a bit of mask 0x6000
+// (code 15), and the byte flag with kind bit 0x20000 (code 23).
+bool hasFoundationKind(const Wall& wall)
+{
+    return (wall.getKindFlags() & 0x6000u) != 0;
+}
+
+bool hasSecondWallKind(const Wall& wall)
+{
+    return wall.getKindByte() != 0 && (wall.getKindFlags() & 0x20000u) != 0;
+}
 } // namespace
 
 int16_t plan::getDefaultKind(const lobject& object)
@@ -236,14 +256,45 @@ int16_t plan::getDefaultKind(const lobject& object)
         return defaultKindPonyWall;
     case typeCamera:
         return defaultKindCamera;
-    case typeDoor:
-        QV_NOT_BUILT("Door::getSide");
-    case typeWall:
-        QV_NOT_BUILT("Wall::getKindFlags");
-    case typeCabinet:
-        QV_NOT_BUILT("cabinet::getCabinetKind");
-    case typeRoad:
-        QV_NOT_BUILT("Road::getRoadFlags");
+    case typeDoor: {
+        const auto* entry = dynamic_cast<const opening*>(&object);
+        if (entry == nullptr) {
+            QV_ASSERT(entry != NULL);
+            return 0;
+        }
+        return entry->getSide() < 2 ? int16_t(1) : int16_t(2);
+    }
+    case typeWall: {
+        const auto* wall = dynamic_cast<const Wall*>(&object);
+        if (wall == nullptr) {
+            QV_ASSERT(wall != NULL);
+            return 0;
+        }
+        if (hasFoundationKind(*wall))
+            return 15;
+        return hasSecondWallKind(*wall) ? int16_t(23) : int16_t(4);
+    }
+    case typeCabinet: {
+        const auto* unit = dynamic_cast<const cabinet*>(&object);
+        if (unit == nullptr) {
+            QV_ASSERT(unit != NULL);
+            return 0;
+        }
+        return cabinetDefaultKind(unit->getCabinetKind());
+    }
+    case typeRoad: {
+        const auto* road = dynamic_cast<const TerrainSpace::Road*>(&object);
+        if (road == nullptr) {
+            QV_ASSERT(road != NULL);
+            return 0;
+        }
+        const uint32_t flags = road->getRoadFlags();
+        if ((flags & TerrainSpace::Road::firstClassFlag) != 0)
+            return 12;
+        if ((flags & TerrainSpace::Road::secondClassFlag) != 0)
+            return 13;
+        return 11;
+    }
     default:
         return 0;
     }
@@ -259,8 +310,14 @@ bool plan::isSameDefaultKind(const lobject& entry, const lobject& object)
     case typePonyWallDefaults:
     case typeRoadMarking:
         return true;
+    case typeWall: {
+        const auto* a = dynamic_cast<const Wall*>(&entry);
+        const auto* b = dynamic_cast<const Wall*>(&object);
+        if (a == nullptr || b == nullptr)
+            return false;
+        return hasFoundationKind(*a) == hasFoundationKind(*b) && hasSecondWallKind(*a) == hasSecondWallKind(*b);
+    }
     case typeDoor:
-    case typeWall:
     case typeCabinet:
     case typeRoad:
         return getDefaultKind(entry) == getDefaultKind(object);
@@ -318,8 +375,11 @@ bool plan::matchesDefaultKind(const lobject& object, int16_t code)
     const int16_t type = typeOfDefaultKind(code);
     if (type == 0 || object.which() != type)
         return false;
-    if (code == 23)
-        QV_NOT_BUILT("Wall::getKindFlags");
+    // A wall of the second kind is its prototype whatever its 0x6000 bits.
+    if (code == 23) {
+        const auto* wall = dynamic_cast<const Wall*>(&object);
+        return wall != nullptr && hasSecondWallKind(*wall);
+    }
     return getDefaultKind(object) == code;
 }
 
@@ -380,6 +440,141 @@ int32_t plan::addCabinet(cabinet* unit)
     return mCabinets.add(unit);
 }
 
+void plan::compactCabinets()
+{
+    mCabinets.compact();
+    const std::vector<cabinet*>& units = mCabinets.getPtrVector();
+    for (size_t slot = 0; slot < units.size(); ++slot) {
+        if (units[slot] != nullptr)
+            units[slot]->setIndex(static_cast<int32_t>(slot));
+    }
+}
+
+void plan::numberCabinets()
+{
+    assignSeriesNumbers<cabinet>(
+        mCabinets.getPtrVector(),
+        [](const cabinet& unit) {
+            if (unit.isInFirstNumberingSeries())
+                return 0;
+            return unit.isInSecondNumberingSeries() ? 1 : -1;
+        },
+        [](const cabinet& unit) { return unit.getCabinetNumber(); },
+        [](cabinet& unit, int32_t number) { unit.setCabinetNumber(number); });
+}
+
+void plan::connectAllCabinets()
+{
+    for (cabinet* unit : mCabinets.getPtrVector()) {
+        if (unit != nullptr)
+            unit->updateConnections();
+    }
+}
+
+int32_t plan::addCadDetail(cadDetail* detail)
+{
+    if (detail == nullptr)
+        return -1;
+    const int32_t slot = mCadDetails.add(detail);
+    detail->setDetailNumber(slot);
+    detail->setFloorNumber(mFloorNumber);
+    return slot;
+}
+
+int32_t plan::setCadDetailAt(int32_t index, cadDetail* detail)
+{
+    const int32_t slot = mCadDetails.setAt(index, detail);
+    if (detail != nullptr)
+        detail->setFloorNumber(mFloorNumber);
+    return slot;
+}
+
+int32_t plan::removeCadDetail(cadDetail* detail)
+{
+    if (detail == nullptr)
+        return -1;
+    return mCadDetails.remove(detail);
+}
+
+void plan::takeCadDetailsFrom(plan& other)
+{
+    if (&other == this)
+        return;
+    // Collected first: the other floor's array changes while they move.
+    std::vector<cadDetail*> moving;
+    for (cadDetail* detail : other.mCadDetails.getPtrVector()) {
+        if (detail != nullptr && detail->getKind() == 2)
+            moving.push_back(detail);
+    }
+    for (cadDetail* detail : moving) {
+        other.mCadDetails.remove(detail);
+        addCadDetail(detail);
+    }
+}
+
+int32_t plan::setSecondObjectAt(int32_t index, lobject* object)
+{
+    return mWallCorners.setAt(index, object);
+}
+
+int32_t plan::addWallCorner(lobject* corner)
+{
+    if (corner == nullptr)
+        return -1;
+    const std::vector<lobject*>& held = mWallCorners.getPtrVector();
+    auto found = std::find(held.begin(), held.end(), corner);
+    if (found != held.end())
+        return static_cast<int32_t>(found - held.begin());
+    return mWallCorners.add(corner);
+}
+
+int32_t plan::removeWallCorner(lobject* corner)
+{
+    if (corner == nullptr)
+        return -1;
+    return mWallCorners.remove(corner);
+}
+
+bool plan::hasRoom(const lobject* object) const
+{
+    if (object == nullptr)
+        return false;
+    const std::vector<lobject*>& rooms = mPlanObjects.getPtrVector();
+    return std::find(rooms.begin(), rooms.end(), object) != rooms.end();
+}
+
+bool plan::hasRoomBoxes() const
+{
+    constexpr int16_t roomBoxType = 246;
+    if (!mPicture)
+        return false;
+    for (const CADObject* object : mPicture->getCADList().getPtrVector()) {
+        if (object != nullptr && object->which() == roomBoxType)
+            return true;
+    }
+    return false;
+}
+
+bool pictureContains(const SparsePtrArray<CADObject*>& objects, const lobject* object)
+{
+    if (object == nullptr)
+        return false;
+    for (const CADObject* entry : objects.getPtrVector()) {
+        if (entry != nullptr && static_cast<const lobject*>(entry) == object)
+            return true;
+    }
+    return false;
+}
+
+void plan::setFloorNumber(int16_t number)
+{
+    mFloorNumber = number;
+    for (cadDetail* detail : mCadDetails.getPtrVector()) {
+        if (detail != nullptr)
+            detail->setFloorNumber(number);
+    }
+}
+
 void plan::addToDiscard(lobject* object)
 {
     if (object == nullptr)
@@ -420,6 +615,11 @@ void plan::clearContents()
     deleteAll(mWallCorners, deleted);
     deleteAll(mCabinets, deleted);
     deleteAll(mWalls, deleted);
+    // Rooms let go of the room lines of their walls before they go.
+    for (lobject* entry : mPlanObjects.getPtrVector()) {
+        if (auto* floorRoom = dynamic_cast<room*>(entry))
+            floorRoom->unlinkRoomLines();
+    }
     deleteAll(mPlanObjects, deleted);
     deleteAll(mElectricals, deleted);
     deleteAll(mLinkedObjects, deleted);
@@ -441,6 +641,7 @@ void plan::clearContents()
         if (floorCamera == nullptr)
             continue;
         floorCamera->setPlan(nullptr);
+        floorCamera->leavePlan();
         if (!floorCamera->hasView() && floorCamera->getViewSlot() < 0)
             delete floorCamera;
     }
@@ -506,43 +707,128 @@ void plan::setOption(int32_t bit, bool value)
     gInfo->setFlag(bit, value);
 }
 
+double plan::getGenInfoLength() const
+{
+    return getGenInfoLengthRaw() * draftGrid;
+}
+
+int16_t plan::getGenInfoLengthRaw() const
+{
+    const genPlanInfo* gInfo = genInfoOrNull();
+    return gInfo != nullptr ? gInfo->defaultSixteenths : int16_t(0);
+}
+
+void plan::setGenInfoLengthRaw(int16_t value)
+{
+    if (genPlanInfo* gInfo = genInfoOrNull())
+        gInfo->defaultSixteenths = value;
+}
+
+uint8_t plan::getGenInfoByte() const
+{
+    const genPlanInfo* gInfo = genInfoOrNull();
+    return gInfo != nullptr ? gInfo->draftByte : uint8_t(0);
+}
+
+void plan::setGenInfoByte(uint8_t value)
+{
+    if (genPlanInfo* gInfo = genInfoOrNull())
+        gInfo->draftByte = value;
+}
+
+double plan::getGenInfoDouble() const
+{
+    const genPlanInfo* gInfo = genInfoOrNull();
+    return gInfo != nullptr ? gInfo->draftLengths[1] : 0.0;
+}
+
+void plan::setGenInfoDouble(double value)
+{
+    if (genPlanInfo* gInfo = genInfoOrNull())
+        gInfo->draftLengths[1] = value;
+}
+
+void plan::initDimensionDefaults()
+{
+    setCalloutDefaultValue(static_cast<int16_t>(ArtUtil::roundToInt(draftDivisions * 0.3)));
+    const int16_t styleValue = metricUnits ? 3 : 2;
+    DimensionDefaults defaults = getDimensionDefaults();
+    defaults.setValue(0, 0.125 * draftInch);
+    defaults.setValue(1, 0.25 * draftInch);
+    defaults.setValue(2, 0.25 * draftInch);
+    defaults.setStyleValue(styleValue);
+    setDimensionDefaults(defaults);
+    setGenInfoDouble(draftInch);
+    setGenInfoLengthRaw(styleValue);
+}
+
+int16_t plan::getDefaultMaterialSlotId(const genPlanInfo* defaults, int32_t slot) const
+{
+    constexpr int16_t noMaterial = genPlanInfo::noMaterial;
+    constexpr uint32_t traceNoDefaultMaterial = 314007790;
+    const uint32_t id = static_cast<uint32_t>(slot);
+    if (id >= static_cast<uint32_t>(genPlanInfo::defaultMaterialCount)) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "id < NUM_PLAN_DEFAULT_MATERIALS");
+        QV_DEBUG_TRACE(traceNoDefaultMaterial);
+        return noMaterial;
+    }
+    if (defaults == nullptr)
+        defaults = genInfoOrNull();
+    const int16_t index = defaults != nullptr ? defaults->getDefaultValue(slot) : noMaterial;
+    if (index == noMaterial)
+        QV_DEBUG_TRACE(traceNoDefaultMaterial);
+    return index;
+}
+
+subDocInfo& plan::sharedBundle() const
+{
+    genPlanInfo* gInfo = genInfoOrNull();
+    QV_CHECK_NOT_NULL(gInfo);
+    return gInfo->getSubDocInfo();
+}
+
 printerSetupInfo& plan::getPrinterSetupInfo() const
 {
-    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+    return sharedBundle().getPrinterSetup();
 }
 
 sheetSetup& plan::getSheetSetup() const
 {
-    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+    return sharedBundle().getSheetSetupInfo();
 }
 
 const fontObj& plan::getDimensionFont() const
 {
-    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+    return sharedBundle().getDimensionDefaultsInfo().getFont();
 }
 
-void plan::setDimensionFont(const fontObj&)
+void plan::setDimensionFont(const fontObj& font)
 {
-    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+    subDocInfo& bundle = sharedBundle();
+    DimensionDefaults defaults = bundle.getDimensionDefaultsInfo();
+    defaults.setFont(font);
+    bundle.setDimensionDefaults(defaults);
 }
 
 LayerObject* plan::getLayerObject() const
 {
-    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+    return &sharedBundle().getDefaultText();
 }
 
 DimensionDefaults plan::getDimensionDefaults() const
 {
-    if (genInfoOrNull() == nullptr)
+    genPlanInfo* gInfo = genInfoOrNull();
+    if (gInfo == nullptr)
         return DimensionDefaults();
-    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+    return gInfo->getSubDocInfo().getDimensionDefaultsInfo();
 }
 
-void plan::setDimensionDefaults(const DimensionDefaults&)
+void plan::setDimensionDefaults(const DimensionDefaults& defaults)
 {
-    if (genInfoOrNull() == nullptr)
+    genPlanInfo* gInfo = genInfoOrNull();
+    if (gInfo == nullptr)
         return;
-    QV_NOT_BUILT("genPlanInfo::getSubDocInfo");
+    gInfo->getSubDocInfo().setDimensionDefaults(defaults);
 }
 
 void plan::getDimensionStyle(uint8_t& styleByte, int16_t& styleValue, rgbColor& colour) const
@@ -696,7 +982,10 @@ int16_t plan::changeCeilingElevation(double z)
         params.thirdHeight = movedHeight(params.thirdHeight, d);
     if (document == nullptr)
         return 0;
-    QV_NOT_BUILT("Document::restackFloorElevations");
+    document->restackFloorElevations();
+    const int16_t result = document->shiftRoomHeights(mFloorNumber, 0, ArtUtil::roundToInt(draftDivisions * d));
+    document->invalidateFloorsCeilings();
+    return result;
 }
 
 int16_t plan::changeFloorElevation(double z)
@@ -709,14 +998,18 @@ int16_t plan::changeFloorElevation(double z)
         setCeilingElevation(ceiling);
         params.thirdHeight = movedHeight(params.thirdHeight, c);
     }
-    if (getDocPtr() == nullptr)
+    Document* document = getDocPtr();
+    if (document == nullptr)
         return 0;
     if (plan* below = getFloorBelow()) {
         below->setCeilingElevation(below->getCeilingElevation() + c);
         if (mFloorNumber == 1)
             below->getRoomParams().thirdHeight = movedHeight(params.thirdHeight, c);
     }
-    QV_NOT_BUILT("Document::restackFloorElevations");
+    document->restackFloorElevations();
+    const int16_t result = document->shiftRoomHeights(mFloorNumber, ArtUtil::roundToInt(draftDivisions * c), 0);
+    document->invalidateFloorsCeilings();
+    return result;
 }
 
 void plan::collectRoomParamMaterials(std::set<int16_t>& materials) const
@@ -828,9 +1121,17 @@ void plan::removeFlaggedLights()
     genPlanInfo* gInfo = genInfoOrNull();
     if (gInfo == nullptr)
         return;
-    for (const lobject* light : gInfo->lights) {
-        if (light != nullptr)
-            QV_NOT_BUILT("plight::getLightFlags");
+    std::vector<lobject*>& lights = gInfo->getLights();
+    for (auto entry = lights.begin(); entry != lights.end();) {
+        const auto* light = dynamic_cast<const plight*>(*entry);
+        if (light == nullptr || (light->getLightFlags() & plight::removeFlag) == 0) {
+            ++entry;
+            continue;
+        }
+        lobject* removed = *entry;
+        entry = lights.erase(entry);
+        removed->reregister(nullptr);
+        delete removed;
     }
 }
 
@@ -849,14 +1150,15 @@ void plan::flushQueuedObjects()
         updateObjectLists(object);
 }
 
-ElectricalDefaultInfo* plan::getElectricalDefaults() const
+lobject* plan::getElectricalDefaults() const
 {
     genPlanInfo* gInfo = genInfoOrNull();
     if (gInfo == nullptr) {
         QV_ASSERT(gInfo != NULL);
         return nullptr;
     }
-    QV_NOT_BUILT("genPlanInfo::getDefaultObject");
+    // Default object 24: the electrical defaults.
+    return gInfo->getDefaultObject(24);
 }
 
 genPlanInfo* plan::genInfoOrNull() const
@@ -880,6 +1182,9 @@ constexpr int32_t firstVersionWithCurrentWallPrototypes = 1310;
 // defaults (old drafting values before 962, the floor's page and dimension
 // settings before 963, the dimension style before 1436).
 constexpr int32_t firstVersionWithoutLaterFixUp = 1484;
+constexpr int32_t firstVersionWithoutOldDraftingValues = 962;
+constexpr int32_t firstVersionWithoutFloorPageSettings = 963;
+constexpr int32_t firstVersionWithStyleInDimensionDefaults = 1436;
 
 // Hands an owned object to a default-object slot; null leaves the slot.
 void handOver(genPlanInfo& info, int16_t code, std::unique_ptr<lobject> object)
@@ -936,15 +1241,34 @@ void plan::migrateLegacyDefaults(int32_t version)
     // Wall prototypes of older files take the options of today's walls.
     if (version < firstVersionWithCurrentWallPrototypes) {
         for (int16_t code : {int16_t(4), int16_t(23), int16_t(15)}) {
-            if (gInfo->getDefaultObject(code) != nullptr)
-                QV_NOT_BUILT("Wall::setKindFlags");
+            if (auto* wall = dynamic_cast<Wall*>(gInfo->peekDefaultObject(code)))
+                wall->upgradeLegacyDefaultFlags(code);
         }
     }
 
-    // The record's plain values and the later fix-ups of the plan-wide
-    // defaults.
-    if (rec != nullptr)
+    // The record's plain values. Before 962 the floor kept the old drafting
+    // values; before 963 its page and dimension settings.
+    if (rec != nullptr && version < firstVersionWithoutOldDraftingValues)
+        QV_NOT_BUILT("genPlanInfo::takeOldDraftingValues");
+    if (rec != nullptr && version < firstVersionWithoutFloorPageSettings) {
+        subDocInfo& bundle = gInfo->getSubDocInfo();
+        bundle.assign(rec->getSubDocInfo());
+        DimensionDefaults defaults = bundle.getDimensionDefaultsInfo();
+        defaults.setStyleByte(rec->dimensionFlag);
+        defaults.setStyleValue(rec->dimensionValue);
+        defaults.setStyleColor(rec->dimensionColour);
+        bundle.setDimensionDefaults(defaults);
         QV_NOT_BUILT("genPlanInfo::takeLegacyFloorValues");
+    }
+    // Before 1436 the dimension style was held apart from the dimension
+    // defaults.
+    if (version < firstVersionWithStyleInDimensionDefaults) {
+        subDocInfo& bundle = gInfo->getSubDocInfo();
+        DimensionDefaults defaults = bundle.getDimensionDefaultsInfo();
+        defaults.setStyleByte(gInfo->legacyDimensionWeight);
+        defaults.setStyleValue(gInfo->legacyDimensionStyle);
+        bundle.setDimensionDefaults(defaults);
+    }
     if (version < firstVersionWithoutLaterFixUp)
         QV_NOT_BUILT("genPlanInfo::upgradeLegacyDefaults");
 }
@@ -964,9 +1288,33 @@ void plan::installGenInfo(genPlanInfo* info)
     document->setGenInfo(info);
 }
 
-void plan::updateObjectLists(lobject*)
+void plan::updateObjectLists(lobject* object)
 {
-    QV_NOT_BUILT("plan::updateObjectLists");
+    if (object == nullptr)
+        return;
+    const bool onFloor = object->getBasePlanPtr() == this;
+    if (auto* unit = dynamic_cast<cabinet*>(object)) {
+        const std::vector<cabinet*>& units = mCabinets.getPtrVector();
+        const bool listed = std::find(units.begin(), units.end(), unit) != units.end();
+        if (onFloor && !listed)
+            unit->setIndex(addCabinet(unit));
+        else if (!onFloor && listed) {
+            mCabinets.remove(unit);
+            unit->setIndex(-1);
+        }
+    } else if (auto* electrical = dynamic_cast<Electrical*>(object)) {
+        const bool listed = std::find(mElectricals.begin(), mElectricals.end(), electrical) != mElectricals.end();
+        if (onFloor && !listed)
+            mElectricals.push_front(electrical);
+        else if (!onFloor && listed)
+            removeElectrical(electrical);
+    } else if (auto* board = dynamic_cast<BillBoard*>(object)) {
+        const bool listed = std::find(mBillboards.begin(), mBillboards.end(), board) != mBillboards.end();
+        if (onFloor && !listed)
+            mBillboards.push_back(board);
+        else if (!onFloor && listed)
+            removeBillboard(board);
+    }
 }
 
 // ---- writing -------------------------------------------------------------------------------
@@ -994,8 +1342,10 @@ baseIOStream& plan::write(baseIOStream& stream) const
             ++stored;
     }
     stream.write4(stored);
-    if (stored > 0)
-        QV_NOT_BUILT("camera::write");
+    for (const camera* floorCamera : mCameras) {
+        if (floorCamera->isStored())
+            floorCamera->write(stream);
+    }
     stream.write1(0);
 
     stream.write4(static_cast<int32_t>(mVertexTable.size()));
@@ -1035,24 +1385,41 @@ void plan::prepareForWrite()
 void plan::rebuildVertexTable()
 {
     for (const Wall* wall : mWalls.getPtrVector()) {
-        if (wall != nullptr)
-            QV_NOT_BUILT("Wall::getVertex");
+        if (wall == nullptr)
+            continue;
+        for (const std::shared_ptr<WallVertex>& vertex : wall->getOutlineVertices()) {
+            if (vertex == nullptr)
+                continue;
+            const int32_t index = vertex->getIndex();
+            const bool listed = index >= 0 && static_cast<size_t>(index) < mVertexTable.size() &&
+                                mVertexTable[static_cast<size_t>(index)] == vertex;
+            if (listed)
+                continue;
+            vertex->setIndex(static_cast<int32_t>(mVertexTable.size()));
+            mVertexTable.push_back(vertex);
+        }
     }
     mVertexCount = static_cast<int32_t>(mVertexTable.size());
 }
 
 void plan::numberElectricals()
 {
-    for (const Wall* wall : mWalls.getPtrVector()) {
-        if (wall != nullptr)
-            QV_NOT_BUILT("Wall::getElectricals");
+    // The walls' objects first (in wall order), then the floor's list.
+    std::vector<Electrical*> objects;
+    for (Wall* wall : mWalls.getPtrVector()) {
+        if (wall == nullptr)
+            continue;
+        for (Electrical* object : wall->getElectricals())
+            objects.push_back(object);
     }
+    for (Electrical* object : mElectricals)
+        objects.push_back(object);
     int32_t highest = -1;
-    for (const Electrical* object : mElectricals) {
+    for (const Electrical* object : objects) {
         if (object != nullptr)
             highest = std::max(highest, object->getNumber());
     }
-    for (Electrical* object : mElectricals) {
+    for (Electrical* object : objects) {
         if (object != nullptr && object->getNumber() == -1)
             object->setNumber(++highest);
     }
@@ -1108,8 +1475,11 @@ void plan::readCameras(baseIOStream& stream)
     if (stream.getVersion() < firstVersionWithCameras)
         return;
     const size_t count = stream.readCount(minPresenceEntry);
-    if (count > 0)
-        QV_NOT_BUILT("camera::camera(Document*)");
+    for (size_t i = 0; i < count; ++i) {
+        std::unique_ptr<camera> floorCamera(camera::create(getDocPtr()));
+        floorCamera->read(stream);
+        addCamera(floorCamera.release(), false);
+    }
 }
 
 void plan::readZeroByte(baseIOStream& stream)
@@ -1157,7 +1527,7 @@ void plan::readLists(baseIOStream& stream)
     if (version < firstVersionWithoutFoundationDefault) {
         std::unique_ptr<foundation> defaults(readOptional<foundation>(stream));
         if (defaults)
-            QV_NOT_BUILT("legacyFloorDefaults::setFoundationDefaults");
+            getLegacyDefaults().setFoundationDefaults(std::move(defaults));
     }
 
     // Items 12 to 14.
@@ -1283,10 +1653,19 @@ void plan::readCadDetails(baseIOStream& stream)
         readSparseArray(stream, mCadDetails);
 
     if (version < firstVersionWithFloorCadDetailKinds) {
-        for (const cadDetail* detail : mCadDetails.getPtrVector()) {
-            if (detail != nullptr &&
-                (detail->getKind() == documentDetailKindA || detail->getKind() == documentDetailKindB))
-                QV_NOT_BUILT("Document::addCadPlan");
+        Document* document = getDocPtr();
+        const std::vector<cadDetail*>& details = mCadDetails.getPtrVector();
+        for (size_t slot = 0; slot < details.size(); ++slot) {
+            cadDetail* detail = details[slot];
+            if (detail == nullptr ||
+                (detail->getKind() != documentDetailKindA && detail->getKind() != documentDetailKindB))
+                continue;
+            if (document == nullptr) {
+                QV_ASSERT(getDocPtr() != NULL);
+                break;
+            }
+            detail->moveToOwner(*document);
+            mCadDetails.setAt(static_cast<int32_t>(slot), nullptr);
         }
     }
     if (version < firstVersionWithStoredDetailNumbers) {
@@ -1311,7 +1690,7 @@ void plan::readElectricals(baseIOStream& stream)
         // The collection's contents were moved on long ago: read and drop.
         std::unique_ptr<ElectricalCollection> collection(readObjectAs<ElectricalCollection>(stream, true));
     } else {
-        QV_NOT_BUILT("Electrical::readLegacyFloor");
+        ElectricalUtil::readCollection(stream, *this, mElectricals);
     }
 }
 
@@ -1330,11 +1709,11 @@ void plan::repairAfterRead(int32_t version)
     findRoomsOnFloor(false, version);
 }
 
-void plan::repairCabinets(int32_t)
+void plan::repairCabinets(int32_t version)
 {
     for (const cabinet* object : mCabinets.getPtrVector()) {
         if (object != nullptr)
-            QV_NOT_BUILT("cabinet::repairAfterRead");
+            const_cast<cabinet*>(object)->repairAfterRead(version);
     }
 }
 
@@ -1520,7 +1899,9 @@ void plan::readLegacyHeader(baseIOStream& stream)
     }
     if (v < 300) {
         skip(1);
-        QV_NOT_BUILT("roomParam::readOldRoomDefaults");
+        if (mRoomParams == nullptr)
+            createRoomParams();
+        mRoomParams->readOldRoomDefaults(stream);
     }
 
     // Step 26: the rooms state.
@@ -1587,8 +1968,11 @@ void plan::readLegacyHeader(baseIOStream& stream)
     }
     if (v >= 184 && v <= 299)
         skip(14);
-    if (v >= 300 && v <= 948)
-        QV_NOT_BUILT("defCabData::read");
+    if (v >= 300 && v <= 948) {
+        auto data = std::make_unique<defCabData>();
+        data->read(stream);
+        getLegacyDefaults().setCabinetDefaults(std::move(data));
+    }
     if (v < 188) {
         for (size_t bit : {22, 23, 29, 37})
             h.optionBits.set(bit);
@@ -1663,4 +2047,57 @@ void plan::readLegacyHeader(baseIOStream& stream)
             h.set(24, v <= 154 ? 5 : v <= 186 ? 6 : v <= 234 ? 7 : 8);
         }
     }
+}
+
+// ---- requests of other modules -------------------------------------------------------------
+
+void plan::addStoredRowHolder(matExtra* extra, lobject* owner)
+{
+    if (extra == nullptr || owner == nullptr)
+        return;
+    const std::pair<matExtra*, lobject*> pair(extra, owner);
+    if (std::find(mStoredRowHolders.begin(), mStoredRowHolders.end(), pair) == mStoredRowHolders.end())
+        mStoredRowHolders.push_back(pair);
+}
+
+void plan::addTopLevelObject(lobject*, drawingContext*)
+{
+    QV_NOT_BUILT("plan::addTopLevelObject");
+}
+
+void plan::collectChildObjects(std::vector<lobject*>&, bool)
+{
+    // Sub-objects live in walls and cabinets (architectural blocks).
+    for (const Wall* wall : mWalls.getPtrVector()) {
+        if (wall != nullptr)
+            QV_NOT_BUILT("plan::collectChildObjects");
+    }
+    for (const cabinet* unit : mCabinets.getPtrVector()) {
+        if (unit != nullptr)
+            QV_NOT_BUILT("plan::collectChildObjects");
+    }
+}
+
+void plan::resetRoomParams()
+{
+    roomParam& params = getRoomParams();
+    params.furtherHeights.fill(0);
+}
+
+void plan::updateWallJoins()
+{
+    for (const Wall* wall : mWalls.getPtrVector()) {
+        if (wall != nullptr)
+            QV_NOT_BUILT("wallUpdater");
+    }
+}
+
+void plan::scaleToFit(VadreView*)
+{
+    QV_NOT_BUILT("plan::scaleToFit");
+}
+
+void plan::centerSheet(VadreView*)
+{
+    QV_NOT_BUILT("plan::centerSheet");
 }

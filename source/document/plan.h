@@ -52,13 +52,18 @@ class fontObj;
 class genPlanInfoOptionBits;
 class printerSetupInfo;
 class sheetSetup;
+class subDocInfo;
 class Document;
 class Electrical;
-class ElectricalDefaultInfo;
 class FreePlanObject;
 class Wall;
 class WallVertex;
 class cabinet;
+class drawingContext;
+class matExtra;
+class room;
+class Location;
+class VadreView;
 class cadDetail;
 class cadPlan;
 class camera;
@@ -162,13 +167,35 @@ public:
     void clearContents() override;
 
     // ---- plan-wide questions ---------------------------------------------------------------
+    // Values the plan-wide defaults hold (nothing, and 0, without them):
+    // the dimension format value (raw fractions, and as a length), a byte
+    // value and the dimension unit length.
+    double getGenInfoLength() const override;
+    int16_t getGenInfoLengthRaw() const override;
+    void setGenInfoLengthRaw(int16_t value) override;
+    uint8_t getGenInfoByte() const override;
+    void setGenInfoByte(uint8_t value) override;
+    double getGenInfoDouble() const override;
+    void setGenInfoDouble(double value) override;
+    // The dimension settings of the first floor of a new document: the
+    // callout default value, the dimension defaults' first three lengths and
+    // style value, the dimension unit length and format value, all for the
+    // units now in force.
+    void initDimensionDefaults();
+    // The material index that the plan-wide defaults (defaults; the
+    // floor's own when null) hold for a default-material slot. A slot of 43
+    // or more ("id < NUM_PLAN_DEFAULT_MATERIALS") and a slot without a
+    // material are reported (314007790) and answer -32768.
+    int16_t getDefaultMaterialSlotId(const genPlanInfo* defaults, int32_t slot) const override;
     // The option set of the plan-wide defaults. Without them "gInfo !=
     // NULL" is reported and the getters answer null and false.
     const genPlanInfoOptionBits* getOptionBits() const override;
     void setOptionBits(const genPlanInfoOptionBits& bits) override;
     bool testOption(int32_t bit) const override;
     void setOption(int32_t bit, bool value) override;
-    // The page and dimension settings of the plan-wide defaults' bundle.
+    // The page and dimension settings of the plan-wide defaults' bundle,
+    // shared by every floor. Without plan-wide defaults these throw
+    // ArtException 272000004.
     printerSetupInfo& getPrinterSetupInfo() const override;
     sheetSetup& getSheetSetup() const override;
     const fontObj& getDimensionFont() const override;
@@ -241,7 +268,8 @@ public:
     uint8_t getRoomBoxDisplay() const { return mRoomBoxDisplay; }
     void setRoomBoxDisplay(uint8_t value) { mRoomBoxDisplay = value; }
     int16_t getFloorNumber() const override { return mFloorNumber; }
-    void setFloorNumber(int16_t number) { mFloorNumber = number; }
+    // Also gives the number to every CAD detail of the floor.
+    void setFloorNumber(int16_t number);
     // The number the next CAD detail of the floor gets.
     int32_t getNextDetailNumber() const { return mNextDetailNumber; }
 
@@ -274,6 +302,35 @@ public:
     // Stores the cabinet at the first free slot of the cabinet array and
     // answers the slot; -1 for null. The floor owns the cabinet.
     int32_t addCabinet(cabinet* unit);
+    // Closes the gaps of the cabinet array and tells each cabinet its new
+    // slot.
+    void compactCabinets();
+    // Gives each cabinet without a number (negative) the lowest number its
+    // series (the cabinet's two numbering tests) has free, in array order;
+    // numbered cabinets keep theirs. Cabinets of neither series stay
+    // unnumbered.
+    void numberCabinets();
+    // Each cabinet recomputes its connections to its neighbours.
+    void connectAllCabinets();
+    // Stores the detail at the first free slot (or at the given one) of the
+    // CAD-detail array, tells the detail its slot and this floor's number,
+    // and answers the slot (-1 for null).
+    int32_t addCadDetail(cadDetail* detail);
+    int32_t setCadDetailAt(int32_t index, cadDetail* detail);
+    // Takes the detail out of the CAD-detail array (not deleted); its slot,
+    // or -1.
+    int32_t removeCadDetail(cadDetail* detail);
+    // Moves the details of kind 2 of another floor to this one.
+    void takeCadDetailsFrom(plan& other);
+    // The second object array (wall corners and the like).
+    int32_t setSecondObjectAt(int32_t index, lobject* object);
+    // A corner already held answers its slot and is not stored again.
+    int32_t addWallCorner(lobject* corner);
+    int32_t removeWallCorner(lobject* corner);
+    // True when the room array holds the object (false for null).
+    bool hasRoom(const lobject* object) const;
+    // True when the floor's picture holds a room box (type id 246).
+    bool hasRoomBoxes() const;
 
     // ---- the containers ---------------------------------------------------------------
     // Places a camera on this floor (taking it off the floor it was on).
@@ -320,6 +377,7 @@ public:
     // The arrays and lists own what they hold; add objects through them.
     SparsePtrArray<Wall*>& getWalls() { return mWalls; }
     SparsePtrArray<cabinet*>& getCabinets() { return mCabinets; }
+    // The room array (the rooms found on the floor).
     SparsePtrArray<lobject*>& getPlanObjects() { return mPlanObjects; }
     std::list<lobject*>& getLinkedObjects() { return mLinkedObjects; }
     std::vector<BillBoard*>& getBillboards() { return mBillboards; }
@@ -370,7 +428,7 @@ public:
     // The electrical defaults of the plan-wide defaults (default object
     // 24); without plan-wide defaults the assertion "gInfo != NULL" and
     // null.
-    ElectricalDefaultInfo* getElectricalDefaults() const;
+    lobject* getElectricalDefaults() const;
 
     // ---- services of other parts of the plan model ----------------------------------
     // Rebuilds the floor's rooms from its walls (the rooms subsystem).
@@ -382,12 +440,41 @@ public:
     // (null is reported and ignored).
     void installGenInfo(genPlanInfo* info);
     // Brings the floor's object lists up to date for an object that arrived
-    // or left.
+    // on the floor (its plan is this floor) or left it: cabinets, electrical
+    // objects and billboards are listed while they are on the floor and
+    // taken out of the lists (not deleted) once they are not.
     void updateObjectLists(lobject* object);
+
+    // ---- requests of other modules -------------------------------------------------------
+    // Materials-list rows stored with an object, and the object: recorded
+    // while a file is read (each pair once; incomplete pairs are ignored).
+    void addStoredRowHolder(matExtra* extra, lobject* owner);
+    const std::vector<std::pair<matExtra*, lobject*>>& getStoredRowHolders() const { return mStoredRowHolders; }
+    // Takes an object that lost its parent as a top-level object of the
+    // floor.
+    void addTopLevelObject(lobject* object, drawingContext* ctx);
+    // The room of the floor containing the point, or null (the rooms
+    // subsystem).
+    room* findRoomAtPoint(const Location& point) const;
+    // Appends the sub-objects of the floor's walls (with wide also the
+    // parts of architectural blocks). A floor without walls and cabinets
+    // has none.
+    void collectChildObjects(std::vector<lobject*>& objects, bool wide);
+    // The room parameters go back to a new floor's: their three further
+    // heights are cleared.
+    void resetRoomParams();
+    // Runs the wall update over every wall of the floor.
+    void updateWallJoins();
+    // The sheet scale that fits the drawing, and centring the sheet on it.
+    void scaleToFit(VadreView* view);
+    void centerSheet(VadreView* view);
 
 private:
     // The plan-wide defaults, or null when the floor has no document.
     genPlanInfo* genInfoOrNull() const;
+    // The settings bundle of the plan-wide defaults; without them the
+    // pointer check throws ArtException 272000004 ("gInfo").
+    subDocInfo& sharedBundle() const;
 
     // Writing: the floor's derived state, brought up to date first.
     void prepareForWrite();
@@ -441,6 +528,7 @@ private:
     std::unique_ptr<SparsePtrArray<lobject*>> mObjectsOfKind;
     std::vector<lobject*> mQueuedObjects;
     std::unique_ptr<LegacyPlanHeader> mLegacyHeader;
+    std::vector<std::pair<matExtra*, lobject*>> mStoredRowHolders;
 };
 
 // Replaces the first entry of the old object by the new one, in place.
@@ -481,6 +569,10 @@ void deletePointersFromBack(std::vector<T*>& pointers)
         delete last;
     }
 }
+
+class CADObject;
+// True when a picture's list of CAD objects holds the object.
+bool pictureContains(const SparsePtrArray<CADObject*>& objects, const lobject* object);
 
 // Registers the floor plan with the object factory.
 void registerPlanTypes();

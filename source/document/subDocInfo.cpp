@@ -1,5 +1,8 @@
 #include "document/subDocInfo.h"
 
+#include "Text/fontObj.h"
+#include "app/applicationManager.h"
+#include "error/Checks.h"
 #include "Text/DefaultTextObject.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/subDocInfoSteps.h"
@@ -82,13 +85,26 @@ baseIOStream& subDocInfo::read(baseIOStream& stream)
     if (steps.readsPageSetup)
         readPageSetup(stream);
     switch (steps.font) {
-    case SubDocInfoReadSteps::FontSource::record:
-        QV_NOT_BUILT("fontObj::read");
-    case SubDocInfoReadSteps::FontSource::applicationDefault:
-        QV_NOT_BUILT("applicationManager::getDefaultFont");
+    case SubDocInfoReadSteps::FontSource::record: {
+        fontObj font;
+        font.read(stream);
+        mDimensionDefaults->setFont(font);
+        break;
+    }
+    case SubDocInfoReadSteps::FontSource::applicationDefault: {
+        const fontObj* font = gApp != nullptr ? &gApp->getDefaultFont() : fontObj::getDefaultFont();
+        QV_CHECK_NOT_NULL(font);
+        mDimensionDefaults->setFont(*font);
+        break;
+    }
     case SubDocInfoReadSteps::FontSource::none:
         break;
     }
     mDimensionDefaults->read(stream);
     return stream;
+}
+
+void subDocInfo::readOlderExtra(baseIOStream& stream)
+{
+    readPageSetup(stream);
 }

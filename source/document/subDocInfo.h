@@ -44,6 +44,9 @@ public:
     baseIOStream& write(baseIOStream& stream) const;
     // The printer setup's record, then the sheet setup's record.
     void readPageSetup(baseIOStream& stream);
+    // The older extra body that plan-wide defaults records of versions 981
+    // to 998 carry: their page setup (readPageSetup).
+    void readOlderExtra(baseIOStream& stream);
 
 private:
     std::unique_ptr<DefaultTextObject> mDefaultText;

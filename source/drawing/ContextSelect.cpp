@@ -11,6 +11,9 @@
 #include "error/NotBuilt.h"
 #include "geometry/ArtUtil.h"
 #include "layers/LayerSet.h"
+#include "layers/LayerGroup.h"
+#include "document/Document.h"
+#include "views/VadreView.h"
 
 namespace
 {
@@ -406,6 +409,44 @@ drawingContext::viewScope::~viewScope()
     mContext->mReferenceResolution = mPrevReferenceResolution;
     mContext->updateLineScale();
     mContext->setLineWeight(0);
+}
+
+drawingContext::referencePlanScope::referencePlanScope(drawingContext* context, basePlan* plan)
+    : mContext(context), mView(context->getView()), mGroup(context->getLayerGroup())
+{
+    if (plan == nullptr || mView == nullptr)
+        return;
+    Document& document = mView->getDocPtrChecked(__FILE__, __LINE__);
+    if (mGroup != nullptr) {
+        mPrevGroupName = mGroup->getSetName();
+        mGroup->setLayerSet(referenceLayerSet, &document);
+    }
+    mPrevPlan = mView->getBasePlanPtr();
+    mView->setPlan(plan);
+    mPrevViewFlag = mView->mReferenceDisplay;
+    mView->mReferenceDisplay = false;
+    mPrevSkipsSubSymbols = mContext->mSkipsSubSymbols;
+    mContext->setSkipsSubSymbols(true);
+    if (!document.testGenInfoFlag(optionReferenceFills))
+        mContext->setSkipsFills(true);
+    mPrevROP2 = mContext->getROP2();
+    if (!mContext->isPrinting() && !mContext->isPrintLook() && !mContext->recordsPrimitives() &&
+        !document.testGenInfoFlag(optionPlainReferenceLines))
+        mContext->setROP2(gdi::r2NotXorPen);
+    mActive = 1;
+}
+
+drawingContext::referencePlanScope::~referencePlanScope()
+{
+    if (mActive == 0)
+        return;
+    mContext->setROP2(mPrevROP2);
+    mContext->mSkipsSubSymbols = mPrevSkipsSubSymbols;
+    mContext->setSkipsFills(false);
+    mView->mReferenceDisplay = mPrevViewFlag;
+    mView->setPlan(mPrevPlan);
+    if (mGroup != nullptr)
+        mGroup->setName(mPrevGroupName);
 }
 
 drawingContext::polylineScope::polylineScope(drawingContext* context, uint32_t flags) : mContext(context)

@@ -1,5 +1,10 @@
 #include "drawing/MetafileOutput.h"
 
+#include "dialogs/metaDlg.h"
+#include "document/basePlan.h"
+#include "printing/sheetSetup.h"
+#include "views/VadreView.h"
+
 #include <cmath>
 
 #include <uemf.h>
@@ -181,11 +186,57 @@ std::vector<uint8_t> renderAreaToMetafile(const MetafileArea& request, const Are
     return device.close();
 }
 
-std::vector<uint8_t> renderViewAreaToMetafile(basePlan* plan, int32_t /*left*/, int32_t /*top*/, int32_t /*right*/,
-                                              int32_t /*bottom*/, VadreView* view, bool& cancelled)
+namespace
+{
+bool refusesMetafileArea(const MetafileArea& request)
+{
+    const DoubleRect& a = request.area;
+    const double width = a.right - a.left;
+    const double height = a.bottom - a.top;
+    if (!(height > 0.0) || !std::isfinite(width) || !std::isfinite(height))
+        return true;
+    const double absScale = request.viewTransform.getAbsScale();
+    return !request.specialWindow && !(absScale > 0.0 && width / absScale > 12.0);
+}
+} // namespace
+
+std::vector<uint8_t> renderViewAreaToMetafile(basePlan* plan, int32_t left, int32_t top, int32_t right,
+                                              int32_t bottom, VadreView* view, bool& cancelled)
 {
     cancelled = false;
     if (plan == nullptr || view == nullptr)
         return {};
-    QV_NOT_BUILT("VadreView::getType");
+    const int32_t type = view->getType();
+    if (type != 1 && type != 2) {
+        if (view->isPlain3DView())
+            QV_NOT_BUILT("VadreView::getSceneTrans");
+        return {};
+    }
+    MetafileArea request;
+    request.viewTransform = view->getDevTrans();
+    request.area = DoubleRect(std::min(left, right), std::min(top, bottom), std::max(left, right),
+                              std::max(top, bottom));
+    request.specialWindow = view->isSpecialWindow();
+    request.layers = view->getLayerGroup();
+    // Areas that cannot give a picture are refused before the dialog.
+    if (refusesMetafileArea(request))
+        return {};
+
+    const double dots = plan->getSheetSetup().getDotScale().getDotsPerUnit();
+    int32_t resolution = ArtUtil::roundToInt(dots);
+    windContext::setMetafileResolution(resolution);
+    double size = 6.0;
+    int32_t option = 1;
+    double ratio = (request.area.bottom - request.area.top) / (request.area.right - request.area.left);
+    metaDlg dialog(view, size, ratio, option, resolution);
+    if (!dialog.runModal()) {
+        cancelled = true;
+        return {};
+    }
+    request.sizeInches = size;
+    request.resolution = resolution;
+    return renderAreaToMetafile(request, [plan, option](windContext& context, const DoubleRect&) {
+        context.setValueA(static_cast<uint16_t>(option));
+        plan->draw(context);
+    });
 }

@@ -8,6 +8,7 @@
 #include "geometry/ArtUtil.h"
 #include "geometry/devTrans.h"
 #include "platform/GdiDevice.h"
+#include "views/VadreView.h"
 
 namespace
 {
@@ -20,8 +21,12 @@ const devTrans& identityTransform()
 
 projectedSegmentDrawer::projectedSegmentDrawer(drawingContext* context) : mContext(context)
 {
-    if (context != nullptr && context->projects3D() && context->getView() != nullptr)
-        QV_NOT_BUILT("VadreView::getTransform");
+    if (context == nullptr || !context->projects3D())
+        return;
+    if (VadreView* view = context->getPlan()) {
+        mView = &view->getTransform();
+        mDevice = &view->getDevTrans();
+    }
 }
 
 projectedSegmentDrawer::projectedSegmentDrawer(drawingContext* context, const genTrans& viewTransform,

@@ -20,6 +20,8 @@
 #include "layers/patterns/pattern.h"
 #include "views/VadreView.h"
 #include "layers/LayerSet.h"
+#include "objectmodel/LineStyleTable.h"
+#include "printing/sheetSetup.h"
 
 namespace
 {
@@ -69,9 +71,15 @@ double documentFillPatternSpacing(VadreViewBase* view, int32_t index)
     }
     return closest;
 }
+// The line-style table of the view's document (null without one).
+const LineStyleTable* documentLineStyles(VadreViewBase* view)
+{
+    genPlanInfo* info = view != nullptr ? view->getGenInfo() : nullptr;
+    return info != nullptr ? &info->getLineStyleTable() : nullptr;
+}
 // Dots per drawing unit and scale ratio of the base plan's sheet.
-double sheetDotsPerUnit(basePlan* /*plan*/) { QV_NOT_BUILT("scaleInfo::getDotsPerUnit"); }
-double sheetRatio(basePlan* /*plan*/) { QV_NOT_BUILT("scaleInfo::getRatio"); }
+double sheetDotsPerUnit(basePlan* plan) { return plan->getSheetSetup().getDotScale().getDotsPerUnit(); }
+double sheetRatio(basePlan* plan) { return plan->getSheetSetup().getScale().getRatio(); }
 bool planOption(basePlan* plan, int32_t option) { return plan != nullptr && plan->testOption(option); }
 
 rgbColor& highlightColourSetting()
@@ -189,6 +197,8 @@ void drawingContext::attachToView(VadreViewBase* view)
 }
 
 VadreView* drawingContext::getPlan() const { return viewPlan(mViewBase); }
+
+basePlan* drawingContext::getBasePlan() const { return viewBasePlan(mViewBase); }
 
 // ---- mapping ----------------------------------------------------------------------------------
 
@@ -721,6 +731,17 @@ void drawingContext::fillPolygon(const std::vector<Location>& /*points*/) {}
 bool drawingContext::recordsPrimitives() const { return false; }
 bool drawingContext::usesLineWeights() const { return mThickLines != 0; }
 bool drawingContext::isOverviewContext() const { return false; }
+
+bool drawingContext::is3DContext() const { return mViewBase != nullptr && mViewBase->is3DView(); }
+
+bool drawingContext::wantsTightExtents() const { return false; }
+
+const lineStyle& drawingContext::getLineStyleAt(uint16_t index) const
+{
+    static const LineStyleTable noStyles;
+    const LineStyleTable* table = documentLineStyles(mViewBase);
+    return (table != nullptr ? *table : noStyles).getLineStyle(static_cast<int16_t>(index));
+}
 
 void drawingContext::setCurrentLayer(const layerSpec* spec, const std::string& /*name*/)
 {

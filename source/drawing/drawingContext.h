@@ -88,6 +88,8 @@ public:
     void setViewPointer(VadreViewBase* view) { mViewBase = view; }
     void attachToView(VadreViewBase* view);
     VadreView* getPlan() const;
+    // The plan the context's view shows (null without a view).
+    basePlan* getBasePlan() const;
 
     Location modelToDevice(const Location& p) const { return mTransform.toDevice(p); }
     Location deviceToModel(const Location& p) const { return mTransform.fromDevice(p); }
@@ -184,6 +186,7 @@ public:
     uint16_t getExplicitLineStyle() const { return mLineStyle; }
     rgbColor getExplicitColor() const { return mColor; }
     uint16_t getValueA() const { return mValueA; }
+    void setValueA(uint16_t value) { mValueA = value; }
     uint16_t getValueB() const { return mValueB; }
     void* getAuxPointer() const { return mAux; }
     void setAuxPointer(void* p) { mAux = p; }
@@ -263,6 +266,14 @@ public:
     virtual bool hasDevice() const = 0;
     virtual bool usesLineWeights() const;
     virtual bool isOverviewContext() const;
+    // The context draws for a 3D view (its view is one of the 3D kinds).
+    virtual bool is3DContext() const;
+    // Extents measured for this context are not widened by draw margins.
+    virtual bool wantsTightExtents() const;
+    // The line style of an index in the plan-wide table of the view's
+    // document (the style at index 0 for an index outside the table; the
+    // solid style without a document).
+    virtual const lineStyle& getLineStyleAt(uint16_t index) const;
     virtual void setCurrentLayer(const layerSpec* spec, const std::string& name);
     virtual const layerSpec* getCurrentLayerSpec();
     virtual void declareLayer(const layerSpec* layer, uint32_t flags);
@@ -553,6 +564,38 @@ public:
     private:
         drawingContext* mContext;
         bool mPrevious;
+    };
+
+    // Lets the context's view draw another plan (a reference floor) through
+    // the context: the layer group takes the reference layer set, the view
+    // shows the given plan with its reference display off, sub-symbols are
+    // skipped, fills too unless the document keeps them (option 87), and the
+    // lines are combined NOT-XOR unless the output is a print, a recording or
+    // the document asks for plain lines (option 86). Everything comes back
+    // when the scope ends. Without a plan or a view nothing changes.
+    class referencePlanScope
+    {
+    public:
+        static constexpr int32_t referenceLayerSet = 6;
+        static constexpr int32_t optionPlainReferenceLines = 86;
+        static constexpr int32_t optionReferenceFills = 87;
+
+        referencePlanScope(drawingContext* context, basePlan* plan);
+        ~referencePlanScope();
+        referencePlanScope(const referencePlanScope&) = delete;
+        referencePlanScope& operator=(const referencePlanScope&) = delete;
+        bool isActive() const { return mActive != 0; }
+
+    private:
+        drawingContext* mContext;
+        VadreViewBase* mView = nullptr;
+        uint8_t mActive = 0;
+        int32_t mPrevROP2 = 0;
+        uint8_t mPrevSkipsSubSymbols = 0;
+        bool mPrevViewFlag = false;
+        basePlan* mPrevPlan = nullptr;
+        layerGroup* mGroup = nullptr;
+        std::string mPrevGroupName;
     };
 
     // A scope that opens a pen of the given attributes on the context and

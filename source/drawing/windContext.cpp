@@ -1,5 +1,10 @@
 #include "drawing/windContext.h"
 
+#include "drawing/WindowBackBuffer.h"
+#include "cad/BoxInterface.h"
+#include "cad/cadBlockInst.h"
+#include "cad/circle.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -120,7 +125,12 @@ void windContext::attachToWindow(wxWindow* target)
     window = target;
     if (target == nullptr)
         return;
-    attachHolder(makeHolder(new wxClientDC(target), true), target);
+    // Outside a paint event the drawing goes to the window's back buffer;
+    // the window is refreshed when the context lets the buffer go.
+    std::unique_ptr<wxDC> buffer = WindowBackBuffer::makeBufferDC(target);
+    if (!buffer)
+        return;
+    attachHolder(makeHolder(buffer.release(), true), target);
 }
 
 void windContext::attachHolder(DCHolder holder, wxWindow* forWindow)
@@ -231,7 +241,7 @@ const lineStyle& windContext::getLineStyle(uint16_t index) const
         return mStyleTable->getLineStyle(static_cast<int16_t>(index));
     auto getViewPtr = [this] { return getView(); };
     QV_CHECK_NOT_NULL(getViewPtr());
-    QV_NOT_BUILT("VadreView::getGenInfo");
+    return getLineStyleAt(index);
 }
 
 void windContext::drawArc(const Location& centre, double radius, const Location& start, const Location& end,
@@ -245,7 +255,10 @@ void windContext::drawArc(const Location& centre, double radius, const Location&
                           !counterClockwise);
 }
 
-void windContext::drawCircle(const circle& /*shape*/) { QV_NOT_BUILT("circle::getCenter"); }
+void windContext::drawCircle(const circle& shape)
+{
+    drawCurve(shape.getCenter(), shape.getRadius(), 0, getCurrentColor(), 0, 0, 0, 0);
+}
 
 void windContext::drawCurve(const Location& centre, double radius, int32_t fillKind, const rgbColor& colour,
                             int32_t weight, int32_t value1, int32_t value2, int32_t flags)
@@ -321,7 +334,37 @@ void windContext::drawCurve(const Location& centre, double radius, int32_t fillK
     }
 }
 
-void windContext::drawBoxOutline(const BoxInterface& /*box*/) { QV_NOT_BUILT("BoxInterface::getInscribedEllipse"); }
+void windContext::drawBoxOutline(const BoxInterface& box)
+{
+    // A skewed box has no inscribed ellipse.
+    if ((box.getBoxFlags() & BoxInterface::flagSkew) != 0)
+        return;
+    Location centre;
+    double radiusX = 0.0;
+    double radiusY = 0.0;
+    double angle = 0.0;
+    box.getInscribedEllipse(centre, radiusX, radiusY, angle);
+    if (!std::isfinite(radiusX) || !std::isfinite(radiusY) || !std::isfinite(angle))
+        return;
+    // 100 steps a quarter, the first point repeated at the end.
+    constexpr int stepsPerQuarter = 100;
+    constexpr int steps = 4 * stepsPerQuarter;
+    const double c = std::cos(angle);
+    const double sn = std::sin(angle);
+    std::vector<Location> points;
+    points.reserve(steps + 1);
+    for (int i = 0; i <= steps; ++i) {
+        const double t = 2.0 * std::numbers::pi * i / steps;
+        const double x = radiusX * std::cos(t);
+        const double y = radiusY * std::sin(t);
+        points.emplace_back(centre.x + x * c - y * sn, centre.y + x * sn + y * c);
+    }
+    if (!isHighlighted() && !skipsFills() && box.getFillStyle() != 0)
+        fillArea(points, box.getFillStyle(), box.getFillSpacing() * 0.0625, box.getFillAngle(), getCurrentColor(), 0.0,
+                 0.0, false);
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        drawLine(points[i], points[i + 1]);
+}
 
 void windContext::drawWithDC(const DeviceDrawer& drawer, int32_t argument)
 {
@@ -329,7 +372,10 @@ void windContext::drawWithDC(const DeviceDrawer& drawer, int32_t argument)
         drawer(getDCHolder(), getDeviceTransform(), argument);
 }
 
-void windContext::drawBlockInstance(const cadBlockInst& /*instance*/) { QV_NOT_BUILT("cadBlockInst::draw"); }
+void windContext::drawBlockInstance(const cadBlockInst& instance)
+{
+    instance.draw(*this, 1);
+}
 
 void windContext::fillPolygon(const std::vector<Location>& points)
 {

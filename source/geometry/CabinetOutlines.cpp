@@ -4,18 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "error/NotBuilt.h"
+#include "cabinets/cabinet.h"
 #include "geometry/DraftUnits.h"
 
 namespace
 {
 constexpr double parallelTolerance = 0.0001;
-
-CabinetOutlineAccess& access()
-{
-    static CabinetOutlineAccess instance;
-    return instance;
-}
 
 // Cuts the overlap out of the record at index. Returns false when nothing
 // of the record survived (the last record then took its place).
@@ -85,18 +79,10 @@ bool cutOnePair(std::vector<ConnectRecord>& records, double t)
 
 CabinetOutlineSource::~CabinetOutlineSource() = default;
 
-CabinetOutlineAccess setCabinetOutlineAccess(CabinetOutlineAccess newAccess)
-{
-    return std::exchange(access(), std::move(newAccess));
-}
-
 const CabinetOutlineSource* cabinetOutlineSourceOf(const lobject* object)
 {
-    if (object == nullptr)
-        return nullptr;
-    if (!access())
-        QV_NOT_BUILT("cabinet::getOutlineAtHeight");
-    return access()(object);
+    const auto* box = dynamic_cast<const cabinet*>(object);
+    return box != nullptr ? box->getOutlineSource() : nullptr;
 }
 
 std::vector<ConnectRecord> cabinetOutlineRecords(const std::vector<const CabinetOutlineSource*>& cabinets,

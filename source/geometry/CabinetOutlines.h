@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "geometry/Connect.h"
@@ -34,12 +33,8 @@ public:
     virtual int32_t getOutlineAtHeight(double height, Location* points, int32_t room) const = 0;
 };
 
-// How an object of a plan list is seen as a cabinet: the cabinet module
-// registers the view (null for objects that are not cabinets). Until it
-// has, scanning a list that holds objects fails as "not built".
-using CabinetOutlineAccess = std::function<const CabinetOutlineSource*(const lobject* object)>;
-// Answers the view registered before.
-CabinetOutlineAccess setCabinetOutlineAccess(CabinetOutlineAccess access);
+// The object seen as a cabinet outline source; null for objects that are
+// not cabinets.
 const CabinetOutlineSource* cabinetOutlineSourceOf(const lobject* object);
 
 // The work records of the edges that remain: the edges of the cabinets of

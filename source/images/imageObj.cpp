@@ -16,3 +16,23 @@ std::shared_ptr<imageObj> tintImageToColor(const std::shared_ptr<imageObj>&, con
 {
     QV_NOT_BUILT("tintImageToColor");
 }
+
+int32_t imageObj::getWidth() const
+{
+    QV_NOT_BUILT("imageObj::getWidth");
+}
+
+int32_t imageObj::getHeight() const
+{
+    QV_NOT_BUILT("imageObj::getHeight");
+}
+
+bool isArchiveEntryPath(const std::string&)
+{
+    QV_NOT_BUILT("isArchiveEntryPath");
+}
+
+void drawImageInRect(drawingContext&, const DoubleRect&, const std::shared_ptr<imageObj>&, const std::string&, double)
+{
+    QV_NOT_BUILT("drawImageInRect");
+}

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "error/NotBuilt.h"
+#include "cad/Line.h"
+#include "polygons/polyLineS.h"
 #include "geometry/Location3.h"
 
 // ---- outlines ----------------------------------------------------------------------------
@@ -255,9 +256,58 @@ std::vector<JoinedOutline> generateOutlines(std::vector<JoinSegment>& lines, boo
     return result;
 }
 
-std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>&, bool, bool, bool)
+std::vector<std::shared_ptr<polyLineS>> generatePolylines(std::vector<Line*>& lines, bool closeOpen, bool closedOnly,
+                                                          bool simplify)
 {
-    // Reading each Line's segment, style, layer, colour and weight and
-    // building polyLineS copies of the joined outlines needs both classes.
-    QV_NOT_BUILT("Line and polyLineS");
+    // The properties that decide a join, read once from every segment.
+    std::vector<JoinSegment> records;
+    records.reserve(lines.size());
+    for (const Line* line : lines) {
+        JoinSegment record;
+        if (line != nullptr) {
+            record.geometry = line->getSegment();
+            record.lineStyle = line->getEffectiveLineStyle(nullptr);
+            record.layer = line->getLayer();
+            record.color = line->getColor();
+            record.colorIsDefault = line->getColor().isDefault();
+            record.lineWeight = static_cast<int16_t>(line->getLineWeightRaw());
+        }
+        records.push_back(record);
+    }
+    const std::vector<Line*> sources = lines;
+    std::vector<JoinedOutline> outlines = generateOutlines(records, closeOpen, closedOnly, simplify);
+
+    std::vector<std::shared_ptr<polyLineS>> result;
+    for (const JoinedOutline& outline : outlines) {
+        auto copy = std::make_shared<polyLineS>();
+        // The segments of one outline share their layer; the outline keeps
+        // it and hands it to the segments it takes.
+        for (const OutlineSegment& piece : outline.segments) {
+            if (piece.source >= 0 && static_cast<size_t>(piece.source) < sources.size() &&
+                sources[static_cast<size_t>(piece.source)] != nullptr) {
+                copy->setStoredLayer(sources[static_cast<size_t>(piece.source)]->getStoredLayer());
+                break;
+            }
+        }
+        for (const OutlineSegment& piece : outline.segments) {
+            const Line* source = piece.source >= 0 && static_cast<size_t>(piece.source) < sources.size()
+                                     ? sources[static_cast<size_t>(piece.source)]
+                                     : nullptr;
+            Line* segment = source != nullptr ? Line::clone(*source) : new Line();
+            segment->setSequence(-1);
+            Segment2D geometry(piece.start, piece.end);
+            if (!(piece.start.distance(piece.end) > 0.0))
+                geometry = Segment2D(piece.start, Direction2D(0.0, 1.0, 0.0));
+            segment->setSegment(geometry);
+            if (copy->appendSegment(segment) < 0)
+                delete segment;
+        }
+        copy->setClosed(outline.closed);
+        result.push_back(std::move(copy));
+    }
+    // Every segment handed in is owned by the call and deleted here.
+    for (Line* line : sources)
+        delete line;
+    lines.clear();
+    return result;
 }

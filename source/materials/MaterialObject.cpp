@@ -4,8 +4,8 @@
 
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
-#include "error/NotBuilt.h"
 #include "materials/matDesc.h"
+#include "materials/matList.h"
 #include "materials/materialTable.h"
 #include "objectmodel/baseIOStream.h"
 
@@ -215,6 +215,18 @@ void MaterialObject::transferDocumentMaterials(Document* oldDocument, Document* 
     transferBetween(source, source->planMaterials, target->planMaterials);
 }
 
+void MaterialTransferRecord::collect(matDesc* material)
+{
+    if (material == nullptr || std::find(mCollected.begin(), mCollected.end(), material) != mCollected.end())
+        return;
+    mCollected.push_back(material);
+}
+
+void MaterialObject::transferMaterials(MaterialTransferRecord& record, basePlan* target)
+{
+    transferCarried(record, target);
+}
+
 void MaterialObject::transferCarried(MaterialTransferRecord& record, basePlan* target)
 {
     for (const auto& entry : mCarried)
@@ -340,7 +352,8 @@ std::string privilegedObject::getSizeSuffix() const
     if (mSizeLabel.isEmpty())
         return {};
     // The label is formatted with the object's sizes by the materials list.
-    QV_NOT_BUILT("matRecord::formatSizeLabel");
+    const std::string text = matSize::getSizeText(mSizeLabel, *this);
+    return text.empty() ? std::string() : " [" + text + "]";
 }
 
 bool privilegedObject::privilegedEquals(const privilegedObject& other) const

@@ -24,7 +24,21 @@ class genPlanInfo;
 class lobject;
 class matDesc;
 class materialTable;
-class MaterialTransferRecord;
+
+// Collects the materials handed over while objects transfer their
+// materials: each material once, in the order they arrive.
+class MaterialTransferRecord
+{
+public:
+    MaterialTransferRecord() = default;
+    virtual ~MaterialTransferRecord() = default;
+    // Takes a material (not owned); a material already taken is ignored.
+    virtual void collect(matDesc* material);
+    const std::vector<matDesc*>& collected() const { return mCollected; }
+
+private:
+    std::vector<matDesc*> mCollected;
+};
 
 class MaterialObject
 {
@@ -79,6 +93,8 @@ public:
     // The same between two documents (their plan-wide defaults).
     void transferDocumentMaterials(Document* oldDocument, Document* newDocument);
     void transferCarried(MaterialTransferRecord& record, basePlan* target);
+    // Hands the object's carried materials to the transfer record.
+    virtual void transferMaterials(MaterialTransferRecord& record, basePlan* target);
 
     // The slot code that symbols and molding profiles store for "no
     // material": -k names plan-wide default material k.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "objectmodel/pictIO.h"
 #include "objectmodel/baseIOStream.h"
 
 const std::vector<std::string>& matAnnotation::keys()
@@ -55,17 +55,42 @@ baseIOStream& matAnnotation::read(baseIOStream& stream)
         if (got > mTextSize)
             mText.back() = 0;
     }
+    mAwaitingTextRecord = false;
     if (v >= 481 && mTextSize > 0) {
-        // The text record follows in the record file.
-        QV_NOT_BUILT("pictIO::readObject");
+        if (dynamic_cast<pictIOStream*>(&stream) != nullptr) {
+            // In a record file the text is the next record, read once this
+            // record is done.
+            mAwaitingTextRecord = true;
+        } else {
+            // Elsewhere the text record's body follows directly.
+            matAnnotationText text(this);
+            text.read(stream);
+        }
     }
     mFormat = 2;
     return stream;
 }
 
-void matAnnotation::readTextRecord(pictIO&)
+void matAnnotation::readTrailingRecords(pictIO& file)
 {
-    QV_NOT_BUILT("pictIO::readObject");
+    if (!mAwaitingTextRecord)
+        return;
+    mAwaitingTextRecord = false;
+    readTextRecord(file);
+}
+
+void matAnnotation::readTextRecord(pictIO& file)
+{
+    int16_t length = 0;
+    if (file.readRecord(length, false) == nullptr)
+        return;
+    if (file.currentRecordKind() != matAnnotationText::typeId) {
+        // Not the annotation's text: left for the next reader.
+        file.setPushBack(true);
+        return;
+    }
+    matAnnotationText text(this);
+    file.readObject(text);
 }
 
 const std::string matAnnotation::textView() const
@@ -129,3 +154,4 @@ baseIOStream& matAnnotationText::read(baseIOStream& stream)
     }
     return stream;
 }
+

@@ -27,7 +27,9 @@ public:
     int16_t which() const override;
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
+    // Reads the text record that follows the annotation in a record file.
     void readTextRecord(pictIO& file);
+    void readTrailingRecords(pictIO& file) override;
 
     bool getValue(const std::string& key, std::string& value) const;
     bool hasText() const { return !mText.empty(); }
@@ -41,6 +43,10 @@ public:
     int32_t mTextSize = 0;
     int32_t mValueA = 0;
     int32_t mValueB = 0;
+
+private:
+    // Read from a record file: the text record is the next record.
+    bool mAwaitingTextRecord = false;
 };
 
 // The record that carries an annotation's text.
@@ -49,7 +55,8 @@ class matAnnotationText : public lobject
 public:
     static constexpr int16_t typeId = 229;
 
-    explicit matAnnotationText(matAnnotation* target) : mTarget(target) {}
+    explicit matAnnotationText(matAnnotation* target = nullptr) : mTarget(target) {}
+    void setTarget(matAnnotation* target) { mTarget = target; }
     ~matAnnotationText() override;
 
     int16_t which() const override;

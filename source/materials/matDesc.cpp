@@ -7,13 +7,19 @@
 
 #include "app/ResourceStrings.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "geometry/DraftUnits.h"
+#include "images/LegacyImageRecords.h"
 #include "images/imageObj.h"
+#include "geometry/DoubleRect.h"
+#include "layers/patterns/FilePattern.h"
+#include "layers/patterns/PaintPattern.h"
 #include "layers/patterns/pattern.h"
 #include "materials/materialTable.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
+#include "objectmodel/pictIO.h"
 
 namespace
 {
@@ -779,9 +785,18 @@ matDesc::PaletteSource matDesc::setPaletteSource(PaletteSource source)
 
 rgbColor matDesc::paletteColor(const basePlan* sourcePlan, int32_t index)
 {
-    if (!paletteSource())
-        QV_NOT_BUILT("basePlan::getPaletteColor");
-    return paletteSource()(sourcePlan, index);
+    if (paletteSource())
+        return paletteSource()(sourcePlan, index);
+    if (sourcePlan != nullptr)
+        return sourcePlan->getPaletteColor(index);
+    // The colour of a plan that keeps no old palette.
+    return rgbColor(255, 255, 0);
+}
+
+void matDesc::transferMaterials(MaterialTransferRecord& record, basePlan* target)
+{
+    record.collect(this);
+    MaterialObject::transferMaterials(record, target);
 }
 
 matDesc* readMatDescObject(baseIOStream& stream)
@@ -794,14 +809,63 @@ pattern* readPatternObject(baseIOStream& stream)
     return readObjectAs<pattern>(stream);
 }
 
-void readLegacyMaterialRecord(pictIO&, plan*, std::unique_ptr<matDesc>&)
+namespace
 {
-    QV_NOT_BUILT("pictIO::readRecord");
+// The plan-wide defaults an old material or category record goes into,
+// or null after reporting why there are none.
+genPlanInfo* legacyRecordDefaults(plan* floorPlan)
+{
+    if (floorPlan == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "pln != NULL");
+        return nullptr;
+    }
+    genPlanInfo* defaults = floorPlan->getGenInfo();
+    if (defaults == nullptr)
+        MessagingSystem::instance().assertCode(__FILE__, __LINE__, codeNoPlanDefaults);
+    return defaults;
+}
+} // namespace
+
+std::shared_ptr<matDesc> readLegacyMaterialRecord(pictIO& file, plan* floorPlan)
+{
+    genPlanInfo* defaults = legacyRecordDefaults(floorPlan);
+    if (defaults == nullptr)
+        return nullptr;
+    auto material = std::make_shared<matDesc>();
+    file.readObject(*material);
+    const int32_t version = file.getVersion();
+    if (version <= 302) {
+        std::string path;
+        if (material->mUsesTexture != 0)
+            path = readStringRecord(file, true);
+        material->setTextureFile(path, false);
+    }
+    if (version <= 520 && material->mLegacyPatternMarker) {
+        material->mPattern.reset(readLegacyPattern(file, material->mPatternName));
+        material->mOwnPattern = material->mPattern ? 1 : 0;
+        material->mLegacyPatternMarker = false;
+    }
+    if (!defaults->planMaterials.add(material, false))
+        return nullptr;
+    return material;
 }
 
-lobject* readLegacyCategoryRecord(pictIO&, plan*)
+lobject* readLegacyCategoryRecord(pictIO& file, plan* floorPlan)
 {
-    QV_NOT_BUILT("pictIO::readRecord");
+    genPlanInfo* defaults = legacyRecordDefaults(floorPlan);
+    if (defaults == nullptr)
+        return nullptr;
+    auto category = std::make_unique<matCategory>(std::nullopt);
+    file.readObject(*category);
+    if (file.getVersion() < 300 && category->mNamePending) {
+        const std::string name = readStringRecord(file, false);
+        if (!name.empty())
+            category->mCategoryName = name;
+        category->mNamePending = false;
+    }
+    if (!defaults->addCategory(category.get()))
+        return nullptr;
+    return category.release();
 }
 
 std::string materialTypeName(int32_t type)
@@ -816,4 +880,86 @@ void registerMaterialTypes()
     ObjectFactory::registerObjectType(matDesc::typeId, &ObjectFactory::construct<matDesc>);
     ObjectFactory::registerObjectType(matCategory::typeId, &ObjectFactory::construct<matCategory>);
     registerPatternTypes();
+}
+
+// ---- swatch ---------------------------------------------------------------------------------
+
+namespace
+{
+constexpr double swatchInset = 2.0;
+}
+
+DoubleRect matDesc::swatchImageArea(const DoubleRect& rect, bool split)
+{
+    if (!split)
+        return rect;
+    DoubleRect area = rect;
+    area.left = rect.left + (rect.right - rect.left) / 2.0;
+    area.narrow(swatchInset, swatchInset);
+    return area;
+}
+
+DoubleRect matDesc::swatchPreviewArea(const DoubleRect& rect)
+{
+    DoubleRect area = rect;
+    area.right = rect.left + (rect.right - rect.left) / 2.0;
+    area.narrow(swatchInset, swatchInset);
+    return area;
+}
+
+DoubleRect matDesc::fitSwatchToImage(const DoubleRect& area, int32_t imageWidth, int32_t imageHeight)
+{
+    const double width = std::fabs(area.width());
+    const double height = std::fabs(area.height());
+    if (imageWidth <= 0 || imageHeight <= 0 || width <= 0.0 || height <= 0.0 || width == height)
+        return area;
+    const double aspect = static_cast<double>(imageWidth) / static_cast<double>(imageHeight);
+    double fitWidth = width;
+    double fitHeight = width / aspect;
+    if (fitHeight > height) {
+        fitHeight = height;
+        fitWidth = height * aspect;
+    }
+    // Centred, each edge on a whole pixel, whichever way round the area runs.
+    const double dx = (width - fitWidth) / 2.0;
+    const double dy = (height - fitHeight) / 2.0;
+    DoubleRect fitted = area;
+    fitted.narrow(dx, dy);
+    fitted.left = std::round(fitted.left);
+    fitted.top = std::round(fitted.top);
+    fitted.right = std::round(fitted.right);
+    fitted.bottom = std::round(fitted.bottom);
+    return fitted;
+}
+
+std::string matDesc::thumbnailPathFor(const std::string& texturePath)
+{
+    const std::filesystem::path path(texturePath);
+    return (path.parent_path() / path.stem()).string() + ".thm";
+}
+
+void matDesc::drawSwatch(drawingContext& ctx, const DoubleRect& rect, bool split)
+{
+    // "No Texture": shown in place of a picture that cannot be drawn.
+    constexpr int32_t noTextureStringId = 2853;
+    const std::string path = getTexturePath();
+    if (!path.empty()) {
+        DoubleRect area = swatchImageArea(rect, split);
+        std::shared_ptr<imageObj> thumbnail;
+        if (!split && !blendsTexture()) {
+            const std::string thumbPath = thumbnailPathFor(path);
+            std::error_code ec;
+            if (std::filesystem::exists(thumbPath, ec) || isArchiveEntryPath(thumbPath))
+                thumbnail = imageObj::load(thumbPath);
+        }
+        // The picture's size decides the shape of its area.
+        const std::shared_ptr<imageObj> sized = thumbnail != nullptr ? thumbnail : imageObj::load(path);
+        if (sized != nullptr)
+            area = fitSwatchToImage(area, sized->getWidth(), sized->getHeight());
+        const std::shared_ptr<imageObj> picture = thumbnail != nullptr ? thumbnail : getTextureImage();
+        drawImageInRect(ctx, area, picture, findResString(noTextureStringId), static_cast<double>(mTextureAngle));
+        if (!split)
+            return;
+    }
+    paintPatternPreview(ctx, split ? swatchPreviewArea(rect) : rect, this);
 }

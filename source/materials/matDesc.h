@@ -20,7 +20,9 @@
 #include "objectmodel/simpleID.h"
 #include "utility/FileList.h"
 
+class drawingContext;
 class imageObj;
+struct DoubleRect;
 class pictIO;
 class plan;
 
@@ -86,6 +88,8 @@ public:
 
     // ---- lobject ------------------------------------------------------------
     int16_t which() const override;
+    // A material hands itself, then the materials it carries, to the record.
+    void transferMaterials(MaterialTransferRecord& record, basePlan* target) override;
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
     void refreshFromFile() override;
@@ -114,6 +118,25 @@ public:
     void refreshTextureFile();
     std::string getRelativeTexturePath();
     bool hasCachedImage() const { return mImage != nullptr; }
+
+    // ---- swatch -------------------------------------------------------------
+    // The small picture of the material in lists and dialogs: its texture
+    // (or the texture's thumbnail) and, beside it when split or alone when
+    // there is no texture, its pattern preview. The rectangle is in device
+    // pixels.
+    void drawSwatch(drawingContext& ctx, const DoubleRect& rect, bool split);
+    // Where the picture goes: the whole rectangle, or its right half shrunk
+    // by 2 pixels on every side when split.
+    static DoubleRect swatchImageArea(const DoubleRect& rect, bool split);
+    // Where the pattern preview goes when split: the left half shrunk by 2
+    // pixels on every side.
+    static DoubleRect swatchPreviewArea(const DoubleRect& rect);
+    // The largest rectangle of the image's aspect centred in the area, its
+    // edges rounded to whole pixels (the area itself when it is square or
+    // the image has no size).
+    static DoubleRect fitSwatchToImage(const DoubleRect& area, int32_t imageWidth, int32_t imageHeight);
+    // The thumbnail file of a texture: its folder, its title and ".thm".
+    static std::string thumbnailPathFor(const std::string& texturePath);
 
     rgbColor getShadedColor(int32_t level) const;
     rgbColor getShadedPatternColor(int32_t level) const;
@@ -213,8 +236,10 @@ matDesc* readMatDescObject(baseIOStream& stream);
 pattern* readPatternObject(baseIOStream& stream);
 
 // The material and category records of old plan files (record kinds 57,
-// 214 and 58).
-void readLegacyMaterialRecord(pictIO& file, plan* floorPlan, std::unique_ptr<matDesc>& out);
+// 214 and 58), read from the record in the file's buffer and added to the
+// plan's table and category list: the material (category) added, or null
+// when the plan has no plan-wide defaults or refused it.
+std::shared_ptr<matDesc> readLegacyMaterialRecord(pictIO& file, plan* floorPlan);
 lobject* readLegacyCategoryRecord(pictIO& file, plan* floorPlan);
 
 // The name of a material type (resource string 2072); "" beyond the list.

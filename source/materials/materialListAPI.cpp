@@ -1,19 +1,86 @@
 #include "materials/materialListAPI.h"
 
+#include "document/Document.h"
+#include "document/basePlan.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "layers/LayerSet.h"
 #include "materials/matList.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/lobject.h"
+#include "document/plan.h"
+#include "symbols/baseSymbol.h"
+
+namespace
+{
+void reportAssertion(const char* file, int32_t line, const char* condition)
+{
+    if (MessagingSystem::instance().reportAssertion(file, line, -1, condition))
+        breakIntoDebugger();
+}
+
+// In category c of the rows: the first primary row with a positive
+// quantity, else the first row without the listed flag with a positive
+// quantity.
+bool findPrimaryRow(matList& rows, int16_t category, matRecord& row)
+{
+    const std::vector<matRecord*> candidates = rows.getRows(category);
+    for (matRecord* candidate : candidates) {
+        if (candidate->hasPrimaryFlag() && candidate->getQuantity() > 0.0) {
+            row = *candidate;
+            return true;
+        }
+    }
+    for (matRecord* candidate : candidates) {
+        if (!candidate->hasListedFlag() && candidate->getQuantity() > 0.0) {
+            row = *candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Rows without the listed flag get quantity 0, accessory rows included.
+void resetQuantities(std::vector<matRecord*> rows, int32_t depth)
+{
+    // Accessories of accessories are few; the bound keeps a damaged list
+    // from recursing without end.
+    if (depth > 64)
+        return;
+    for (matRecord* row : rows) {
+        if (!row->hasListedFlag())
+            row->setQuantity(0.0);
+        resetQuantities(row->getAccessories(), depth + 1);
+    }
+}
+
+void adoptRecursively(std::vector<matRecord*> rows, materialListComponentObj* owner, int32_t depth)
+{
+    if (depth > 64)
+        return;
+    for (matRecord* row : rows) {
+        row->setOwner(owner);
+        adoptRecursively(row->getAccessories(), owner, depth + 1);
+    }
+}
+} // namespace
 
 materialListAPI::~materialListAPI() = default;
 
-bool materialListAPI::getPrimaryRow(matRecord&)
+bool materialListAPI::getPrimaryRow(matRecord& row)
 {
     const int16_t category = getPrimaryCategory();
     if (category < 1)
         return false;
-    QV_NOT_BUILT("matList::findPrimaryRow");
+    if (getMaterialListComponent() != nullptr) {
+        materialListComponentObj* component = refreshStoredRows();
+        if (component == nullptr)
+            return false;
+        matList* rows = component->getStoredRows();
+        return rows != nullptr && findPrimaryRow(*rows, category, row);
+    }
+    matList rows;
+    addMaterialRows(rows);
+    return findPrimaryRow(rows, category, row);
 }
 
 int32_t materialListAPI::describeRow(matRecord&, uint8_t& category)
@@ -26,11 +93,20 @@ void materialListAPI::fillRowTexts(matRecord&, int32_t)
 {
 }
 
-void materialListAPI::addStoredRows(matList&, int32_t)
+void materialListAPI::addStoredRows(matList& list, int32_t multiplier)
 {
-    if (getMaterialListComponent() == nullptr)
+    materialListComponentObj* component = getMaterialListComponent();
+    if (component == nullptr)
         return;
-    QV_NOT_BUILT("matList::addObjectRecord");
+    matList* stored = component->getStoredRows();
+    if (stored == nullptr)
+        return;
+    for (int32_t category = 0; category < materialListComponentObj::categoryCount; ++category) {
+        for (matRecord* row : stored->getRows(category)) {
+            if (row->hasListedFlag())
+                list.addObjectRecord(*row, category, multiplier * row->getQuantity());
+        }
+    }
 }
 
 void materialListAPI::addMaterialRows(matList&)
@@ -42,20 +118,47 @@ int16_t materialListAPI::getPrimaryCategory() const
     return 0;
 }
 
-void materialListAPI::storeRows(matList&)
+void materialListAPI::storeRows(matList& list)
 {
     QV_ASSERT(isMaterialObj());
     if (!isMaterialObj())
         return;
-    QV_NOT_BUILT("matList::copyRowsFrom");
+    materialListComponentObj* component = refreshStoredRows();
+    if (component == nullptr)
+        return;
+    matList* stored = component->getStoredRows();
+    if (stored != nullptr) {
+        for (int32_t category = 0; category < materialListComponentObj::categoryCount; ++category)
+            stored->copyRowsFrom(list, category);
+    }
+    std::vector<lobject*> subObjects;
+    collectListedSubObjects(subObjects);
+    for (lobject* subObject : subObjects) {
+        auto* sym = dynamic_cast<baseSymbol*>(subObject);
+        if (sym == nullptr) {
+            reportAssertion(__FILE__, __LINE__, "sym != NULL");
+            continue;
+        }
+        sym->storeOwnerRows(list, dynamic_cast<lobject*>(this));
+    }
 }
 
-void materialListAPI::findStoredRowsByText(const std::string&, std::vector<matRecord*>& rows)
+void materialListAPI::findStoredRowsByText(const std::string& text, std::vector<matRecord*>& rows)
 {
     rows.clear();
-    if (getMaterialListComponent() == nullptr)
+    materialListComponentObj* component = getMaterialListComponent();
+    if (component == nullptr)
         return;
-    QV_NOT_BUILT("matRecord::normalizedText");
+    matList* stored = component->getStoredRows();
+    if (stored == nullptr)
+        return;
+    const std::string wanted = matRecord::normalizeText(text);
+    for (int32_t category = 0; category < materialListComponentObj::categoryCount; ++category) {
+        for (matRecord* row : stored->getRows(category)) {
+            if (row->hasListedFlag() && row->getNormalizedText() == wanted)
+                rows.push_back(row);
+        }
+    }
 }
 
 materialListComponentObj* materialListAPI::refreshStoredRows()
@@ -65,11 +168,18 @@ materialListComponentObj* materialListAPI::refreshStoredRows()
         QV_ASSERT(false);
         return nullptr;
     }
-    if (!acquireMaterialsManager()) {
+    if (!matCache::acquire()) {
         QV_ASSERT(false);
         return nullptr;
     }
-    QV_NOT_BUILT("matList::resetQuantities");
+    matList* stored = component->getStoredRows();
+    if (stored != nullptr) {
+        for (int32_t category = 0; category < materialListComponentObj::categoryCount; ++category)
+            resetQuantities(stored->getRows(category), 0);
+        addMaterialRows(*stored);
+    }
+    matCache::release();
+    return component;
 }
 
 void materialListAPI::collectListedSubObjects(std::vector<lobject*>& objects)
@@ -84,12 +194,17 @@ int32_t materialListAPI::getSubObjectCount(const lobject*) const
 
 bool materialListAPI::isOnListedLayer(const matList* list) const
 {
-    const basePlan* listPlan = list != nullptr ? list->getPlan() : nullptr;
     const auto* object = dynamic_cast<const lobject*>(this);
-    const basePlan* ownPlan = object != nullptr ? object->getBasePlanPtr() : nullptr;
-    if (listPlan == nullptr && ownPlan == nullptr)
+    const basePlan* floorPlan = list != nullptr ? list->getPlan() : nullptr;
+    if (floorPlan == nullptr && object != nullptr)
+        floorPlan = object->getBasePlanPtr();
+    if (floorPlan == nullptr || object == nullptr)
         return true;
-    QV_NOT_BUILT("LayerOwner::getLayerSpec");
+    const Document* document = floorPlan->getDocPtr();
+    if (document == nullptr)
+        return true;
+    const layerSpec* spec = document->getLayerSpec(object->getLayer());
+    return spec == nullptr || spec->hasFlag(layerSpec::flagMaterials);
 }
 
 double materialListAPI::getListWidth() const
@@ -132,8 +247,12 @@ void materialListAPI::addToList(matList& list)
     if (!isOnListedLayer(&list))
         return;
     if (isMaterialObj()) {
-        refreshStoredRows();
-        QV_NOT_BUILT("matList::addAll");
+        materialListComponentObj* component = refreshStoredRows();
+        if (component != nullptr) {
+            if (const matList* stored = component->getStoredRows())
+                list.addAll(*stored);
+        }
+        return;
     }
     addMaterialRows(list);
 }
@@ -143,17 +262,36 @@ void materialListAPI::cachePrimaryRow()
     materialListComponentObj* component = getMaterialListComponent();
     if (component == nullptr || component->isPrototypeValid())
         return;
-    refreshStoredRows();
-    if (getPrimaryCategory() > 0)
-        QV_NOT_BUILT("matList::findPrimaryRow");
+    if (refreshStoredRows() == nullptr)
+        return;
+    const int16_t category = getPrimaryCategory();
+    if (category <= 0)
+        return;
+    matList* stored = component->getStoredRows();
+    matRecord row;
+    if (stored != nullptr && findPrimaryRow(*stored, category, row))
+        component->setPrototype(row);
 }
 
-std::string materialListAPI::getDescriptionText(int32_t)
+std::string materialListAPI::getDescriptionText(int32_t flags)
 {
-    if (!isMaterialObj())
+    materialListComponentObj* component = getMaterialListComponent();
+    if (component == nullptr)
         return {};
     cachePrimaryRow();
-    QV_NOT_BUILT("matRecord::formatDescription");
+    matRecord row;
+    if (!component->getPrototype(row))
+        return {};
+    return row.formatDescription(flags);
+}
+
+std::string materialListAPI::getUserColumnText(const std::string& columnName)
+{
+    // The object's rows as the materials list computes them; the list keeps
+    // the values of the user columns.
+    matList list;
+    addToList(list);
+    return list.findUserColumnText(columnName);
 }
 
 void materialListAPI::clearMaterialListCache()
@@ -164,70 +302,122 @@ void materialListAPI::clearMaterialListCache()
 
 // ---- materialListComponentObj ---------------------------------------------------------
 
-materialListComponentObj::materialListComponentObj() = default;
+materialListComponentObj::materialListComponentObj()
+    : mExtra(std::make_unique<matExtra>()), mPrototype(std::make_unique<matRecord>())
+{
+}
 
 materialListComponentObj::materialListComponentObj(const materialListComponentObj& other)
+    : mExtra(std::make_unique<matExtra>(*other.mExtra)), mPrototype(std::make_unique<matRecord>(*other.mPrototype))
 {
-    if (other.mExtra || other.mPrototype || !other.mFurtherRows.empty())
-        QV_NOT_BUILT("matExtra::copy");
+    for (const auto& row : other.mFurtherRows)
+        mFurtherRows.push_back(std::make_unique<matRecord>(*row));
+    adoptRows(mExtra->getList(), -1);
 }
 
 materialListComponentObj& materialListComponentObj::operator=(const materialListComponentObj& other)
 {
-    if (this != &other && (other.mExtra || other.mPrototype || !other.mFurtherRows.empty()))
-        QV_NOT_BUILT("matExtra::copy");
+    if (this == &other)
+        return *this;
+    auto extra = std::make_unique<matExtra>(*other.mExtra);
+    *mPrototype = *other.mPrototype;
+    std::vector<std::unique_ptr<matRecord>> rows;
+    for (const auto& row : other.mFurtherRows)
+        rows.push_back(std::make_unique<matRecord>(*row));
+    mFurtherRows = std::move(rows);
+    mExtra = std::move(extra);
     mPrototypeValid = false;
+    adoptRows(mExtra->getList(), -1);
     return *this;
 }
 
-materialListComponentObj::~materialListComponentObj() = default;
+materialListComponentObj::~materialListComponentObj()
+{
+    mFurtherRows.clear();
+    mPrototype.reset();
+    mExtra.reset();
+}
 
 void materialListComponentObj::readComponent(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
     if (v > 502)
-        QV_NOT_BUILT("matExtra::read");
+        mExtra->read(stream);
+    if (v > 1518) {
+        mFurtherRows.clear();
+        const size_t n = stream.readCount(1);
+        if (n > static_cast<size_t>(maxFurtherRows))
+            throw baseIOStream::badData;
+        for (size_t i = 0; i < n; ++i) {
+            auto row = std::make_unique<matRecord>();
+            row->read(stream);
+            mFurtherRows.push_back(std::move(row));
+        }
+    }
     mPrototypeValid = false;
+    adoptRows(mExtra->getList(), -1);
 }
 
-void materialListComponentObj::writeComponent(baseIOStream&) const
+void materialListComponentObj::writeComponent(baseIOStream& stream) const
 {
-    QV_NOT_BUILT("matExtra::write");
+    mExtra->write(stream);
+    stream.write4(static_cast<int32_t>(mFurtherRows.size()));
+    for (const auto& row : mFurtherRows)
+        row->write(stream);
 }
 
 matList* materialListComponentObj::getStoredRows()
 {
     mPrototypeValid = false;
-    QV_ASSERT(mExtra != nullptr);
-    if (!mExtra)
+    if (!mExtra || mExtra->getList() == nullptr) {
+        reportAssertion(__FILE__, __LINE__, "meMaterials != NULL");
         return nullptr;
-    QV_NOT_BUILT("matExtra::getList");
+    }
+    return mExtra->getList();
 }
 
-bool materialListComponentObj::getPrototype(matRecord&) const
+bool materialListComponentObj::getPrototype(matRecord& row) const
 {
     if (!mPrototypeValid)
         return false;
-    QV_NOT_BUILT("matRecord::copy");
+    row = *mPrototype;
+    return true;
 }
 
-void materialListComponentObj::setPrototype(const matRecord&)
+void materialListComponentObj::setPrototype(const matRecord& row)
 {
-    QV_NOT_BUILT("matRecord::copy");
+    *mPrototype = row;
+    mPrototypeValid = true;
 }
 
-void materialListComponentObj::adoptRows(matList*, int32_t category)
+void materialListComponentObj::adoptRows(matList* list, int32_t category)
 {
     if (category > 31) {
         QV_ASSERT(!"Out of Range");
         return;
     }
-    QV_NOT_BUILT("matRecord::setOwner");
+    if (list == nullptr)
+        return;
+    const int32_t first = category < 0 ? 0 : category;
+    const int32_t last = category < 0 ? categoryCount - 1 : category;
+    for (int32_t c = first; c <= last; ++c)
+        adoptRecursively(list->getRows(c), this, 0);
 }
 
-void materialListComponentObj::registerWithPlan(basePlan* floorPlan, lobject*)
+void materialListComponentObj::assignStoredRows(matExtra& other)
+{
+    auto extra = std::make_unique<matExtra>(other);
+    extra->getSecondList() = std::move(other.getSecondList());
+    other.getSecondList().clear();
+    mExtra = std::move(extra);
+    mPrototypeValid = false;
+}
+
+void materialListComponentObj::registerWithPlan(basePlan* floorPlan, lobject* owner)
 {
     if (floorPlan == nullptr)
         return;
-    QV_NOT_BUILT("plan::addStoredRowHolder");
+    if (auto* floor = dynamic_cast<plan*>(floorPlan); floor != nullptr && mExtra)
+        floor->addStoredRowHolder(mExtra.get(), owner);
+    mPrototypeValid = false;
 }

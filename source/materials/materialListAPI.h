@@ -58,6 +58,9 @@ public:
     std::string getDescriptionText(int32_t flags);
     // Clears the prototype flag of the component (nothing without one).
     void clearMaterialListCache();
+    // The text of the first of the object's materials-list rows that has a
+    // value for a user schedule column.
+    std::string getUserColumnText(const std::string& columnName);
 };
 
 // The stored rows of an object: its extra (row list and a byte), the
@@ -67,8 +70,13 @@ class materialListComponentObj
 public:
     // Number of materials-list categories.
     static constexpr int32_t categoryCount = 32;
+    // Upper bound of further rows read from a stream.
+    static constexpr int32_t maxFurtherRows = 100000;
 
+    // An empty extra with a new empty row list, an empty prototype.
     materialListComponentObj();
+    // The extra deep-copied, prototype and further rows copied; the copy
+    // adopts all its rows.
     materialListComponentObj(const materialListComponentObj& other);
     materialListComponentObj& operator=(const materialListComponentObj& other);
     virtual ~materialListComponentObj();
@@ -76,16 +84,24 @@ public:
     // The extra from version 503, the further rows from 1519; then the
     // prototype is invalid and the rows are adopted.
     virtual void readComponent(baseIOStream& stream);
+    // The extra, then the count and the further rows.
     virtual void writeComponent(baseIOStream& stream) const;
 
+    // The stored row list; clears the prototype flag.
     matList* getStoredRows();
     bool getPrototype(matRecord& row) const;
     void setPrototype(const matRecord& row);
     bool isPrototypeValid() const { return mPrototypeValid; }
     void invalidatePrototype() { mPrototypeValid = false; }
+    // Makes this component the owner of every row (and accessory row) of a
+    // category of the list, or of all categories for -1.
     void adoptRows(matList* list, int32_t category);
+    // The extra becomes a copy of the other; the other's second list moves
+    // here.
+    void assignStoredRows(matExtra& other);
     void registerWithPlan(basePlan* floorPlan, lobject* owner);
     size_t furtherRowCount() const { return mFurtherRows.size(); }
+    std::vector<std::unique_ptr<matRecord>>& getFurtherRows() { return mFurtherRows; }
 
 private:
     std::unique_ptr<matExtra> mExtra;

@@ -1,4 +1,5 @@
 #include "objectmodel/GenPropInfo.h"
+#include "editing/Edit.h"
 
 #include <algorithm>
 #include <utility>
@@ -338,9 +339,7 @@ bool matchesReference(const GenPropSelection& list, const lobject& reference, lo
     Edit* edit = list.getEdGen();
     if (edit == nullptr)
         return false;
-    // A new edit entry for the candidate goes into the edit's selection (at
-    // the front when it is the edit's current object), then the edit's
-    // cursor is brought up to date.
-    QV_NOT_BUILT("Edit::addToSelection");
+    edit->addToSelection(candidate);
+    return true;
 }
 } // namespace GenProp

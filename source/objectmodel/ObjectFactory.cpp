@@ -1,4 +1,7 @@
 #include "objectmodel/ObjectFactory.h"
+#include "polygons/polyLineS2.h"
+#include "polygons/polyLineS.h"
+#include "cad/CadTypes.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +28,8 @@
 #include "objectmodel/lineStyle.h"
 #include "objectmodel/nullObject.h"
 #include "platform/Debugger.h"
+#include "printing/pictframe.h"
+#include "printing/printerSetupInfo.h"
 
 namespace
 {
@@ -301,6 +306,11 @@ void registerBuiltInTypes()
     registerMaterialTypes();
     registerPlanTypes();
     registerUserInfoType();
+    registerPrinterSetupType();
+    registerPictFrameType();
+    registerCadTypes();
+    registerPolyLineSTypes();
+    registerPolyLineS2Types();
 }
 } // namespace ObjectFactory
 

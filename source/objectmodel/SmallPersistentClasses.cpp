@@ -3,12 +3,16 @@
 #include "Shape/ShapeObject.h"
 #include "Wall/Wall.h"
 #include "cad/SparsePtrArray.h"
+#include "electrical/Electrical.h"
+#include "electrical/ElectricalUtil.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "images/ImageBox.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
 #include "stairs/firePlace.h"
+
+#include <list>
 
 namespace
 {
@@ -25,10 +29,24 @@ int16_t ElectricalCollection::which() const
     return typeId;
 }
 
-baseIOStream& ElectricalCollection::read(baseIOStream&)
+baseIOStream& ElectricalCollection::read(baseIOStream& stream)
 {
-    // The collection's contents are the electrical subsystem's.
-    QV_NOT_BUILT("ElectricalUtil::readCollection");
+    // Files of versions 1093 to 1318 keep their electrical objects here; the
+    // reader of the floor reads the collection and drops it.
+    plan* floor = stream.getPlan();
+    if (floor == nullptr)
+        throw baseIOStream::badData;
+    std::list<Electrical*> objects;
+    try {
+        ElectricalUtil::readCollection(stream, *floor, objects);
+    } catch (...) {
+        for (Electrical* object : objects)
+            delete object;
+        throw;
+    }
+    for (Electrical* object : objects)
+        delete object;
+    return stream;
 }
 
 baseIOStream& ElectricalCollection::write(baseIOStream& stream) const
@@ -39,21 +57,57 @@ baseIOStream& ElectricalCollection::write(baseIOStream& stream) const
 
 // ---- FreePlanObject ---------------------------------------------------------------
 
-FreePlanObject::~FreePlanObject() = default;
+FreePlanObject::~FreePlanObject()
+{
+    if (mObject != nullptr && mObject->getParentPolyline() == nullptr) {
+        mObject->removeFromPlan();
+        delete mObject;
+    }
+}
 
 int16_t FreePlanObject::which() const
 {
     return typeId;
 }
 
-baseIOStream& FreePlanObject::read(baseIOStream&)
+baseIOStream& FreePlanObject::read(baseIOStream& stream)
 {
-    QV_NOT_BUILT("FreePlanObject::read");
+    lobject::read(stream);
+    uint8_t present = 0;
+    stream.read1(present);
+    lobject* object = nullptr;
+    if (present != 0) {
+        object = readObject(stream);
+        if (isSharedNullObject(object))
+            object = nullptr;
+    }
+    try {
+        Location3 direction;
+        Location3 position;
+        direction.read(stream);
+        position.read(stream);
+        mDirection = direction;
+        mPosition = position;
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    if (mObject != nullptr && mObject != object && mObject->getParentPolyline() == nullptr)
+        delete mObject;
+    mObject = object;
+    mAxis = Segment2D{};
+    return stream;
 }
 
-baseIOStream& FreePlanObject::write(baseIOStream&) const
+baseIOStream& FreePlanObject::write(baseIOStream& stream) const
 {
-    QV_NOT_BUILT("FreePlanObject::write");
+    lobject::write(stream);
+    stream.write1(mObject != nullptr ? 1 : 0);
+    if (mObject != nullptr)
+        writeObject(mObject, stream, true);
+    mDirection.write(stream);
+    mPosition.write(stream);
+    return stream;
 }
 
 // ---- WallVertex -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/Location.h"
+#include "geometry/Location3.h"
 #include "objectmodel/lobject.h"
 
 class Wall;
@@ -41,6 +42,9 @@ public:
     static constexpr int16_t typeId = 288;
 
     FreePlanObject() = default;
+    FreePlanObject(const FreePlanObject&) = delete;
+    FreePlanObject& operator=(const FreePlanObject&) = delete;
+    // Deletes the wrapped object unless it has found an owner.
     ~FreePlanObject() override;
 
     int16_t which() const override;
@@ -49,10 +53,17 @@ public:
 
     basePlan* getPlan() const { return mPlan; }
     lobject* getObject() const { return mObject; }
+    // Where the wrapped object stands and which way it faces (the plan part
+    // of the direction gives its facing and length).
+    const Location3& getDirection() const { return mDirection; }
+    const Location3& getPlacement() const { return mPosition; }
 
 private:
     basePlan* mPlan = nullptr;
+    // Owned while it has no owner of its own.
     lobject* mObject = nullptr;
+    Location3 mDirection;
+    Location3 mPosition;
     // The cached placement axis (start, direction, length), cleared.
     Segment2D mAxis{};
 };
@@ -137,6 +148,9 @@ public:
     ~utility() override;
 
     int16_t which() const override;
+    // The owner-data kind of the record (each subclass answers its own; 0
+    // is no kind).
+    virtual int32_t getUtilityType() const { return 0; }
 
     lobject* getUtilityOwner() const { return mOwner; }
     void setUtilityOwner(lobject* owner) { mOwner = owner; }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "error/MessagingSystem.h"
+#include "document/Document.h"
 #include "error/NotBuilt.h"
 
 namespace {
@@ -95,12 +96,8 @@ size_t baseIOStream::readCount(int64_t minBytesPerItem)
 
 void baseIOStream::setDocument(Document* document)
 {
-    if (document != nullptr) {
-        const DocumentAccess& access = documentAccess();
-        if (access.isWritingUndo == nullptr)
-            QV_NOT_BUILT("Document::isWritingUndo");
-        mUndoFlag = access.isWritingUndo(document) ? 1 : 0;
-    }
+    if (document != nullptr)
+        mUndoFlag = document->isWritingUndo() ? 1 : 0;
     mDocument = document;
 }
 
@@ -108,10 +105,7 @@ managedDocument* baseIOStream::getManagedDocument() const
 {
     if (mDocument != nullptr) {
         QV_ASSERT(mManagedDocument == NULL);
-        const DocumentAccess& access = documentAccess();
-        if (access.asManagedDocument == nullptr)
-            QV_NOT_BUILT("Document as managedDocument");
-        return access.asManagedDocument(mDocument);
+        return mDocument;
     }
     return mManagedDocument;
 }
@@ -223,9 +217,9 @@ baseIOStream::DocumentAccess baseIOStream::setDocumentAccess(const DocumentAcces
     return previous;
 }
 
-void baseIOStream::setProgressReporter(ProgressReporter reporter)
+baseIOStream::ProgressReporter baseIOStream::setProgressReporter(ProgressReporter reporter)
 {
-    progressReporter() = std::move(reporter);
+    return std::exchange(progressReporter(), std::move(reporter));
 }
 
 void baseIOStream::setTickSource(TickSource source)

@@ -22,6 +22,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "objectmodel/StreamContext.h"
+
 class Document;
 class managedDocument;
 class plan;
@@ -29,7 +31,7 @@ class basePlan;
 class cadBlock;
 class progressDlg;
 
-class baseIOStream
+class baseIOStream : public StreamContext
 {
 public:
     // Thrown by value. The numbers are part of the program's contract:
@@ -109,18 +111,11 @@ public:
     // ---- reading context (all pointers borrowed) ---------------------------
     // Stores the document; when it is not null, copies the document's
     // undo-writing flag into the stream.
+    // (The other context pointers are StreamContext's.)
     void setDocument(Document* document);
-    Document* getDocument() const { return mDocument; }
     // The attached document as managed document when there is one (asserting
     // that no separate managed document is set), otherwise the managed document.
     managedDocument* getManagedDocument() const;
-    void setManagedDocument(managedDocument* document) { mManagedDocument = document; }
-    plan* getPlan() const { return mPlan; }
-    void setPlan(plan* floorPlan) { mPlan = floorPlan; }
-    basePlan* getCurrentPlan() const { return mCurrentPlan; }
-    void setCurrentPlan(basePlan* current) { mCurrentPlan = current; }
-    cadBlock* getCadBlock() const { return mCadBlock; }
-    void setCadBlock(cadBlock* block) { mCadBlock = block; }
 
     // ---- progress -----------------------------------------------------------
     void setProgressSink(progressDlg* sink) { mProgressSink = sink; }
@@ -211,10 +206,9 @@ public:
     baseIOStream& readShortOrByte(int16_t& value);
 
     // ---- process-wide registration points ----------------------------------
-    // How the stream layer reads a document's undo-writing flag and views a
-    // document as its managed document. The document module registers these
-    // when the program starts; without them attaching a document fails as
-    // "not built". Answers the access that was registered before.
+    // Streams now ask the document itself for its undo-writing flag and its
+    // managed document; a registered access is kept but no longer consulted.
+    // Answers the access that was registered before.
     struct DocumentAccess
     {
         bool (*isWritingUndo)(const Document* document) = nullptr;
@@ -226,7 +220,8 @@ public:
     // the progress dialog module registers the call into its dialog. With
     // nothing registered no report is made.
     using ProgressReporter = std::function<void(progressDlg* sink, double percent)>;
-    static void setProgressReporter(ProgressReporter reporter);
+    // Answers the reporter registered before.
+    static ProgressReporter setProgressReporter(ProgressReporter reporter);
 
     // The millisecond tick count used for the progress throttle; null
     // restores the system's monotonic clock.
@@ -264,11 +259,6 @@ protected:
     uint8_t mLibraryFlag = 0;
     uint8_t mUndoFlag = 0;
     int32_t mRecordFileWord = 0;
-    Document* mDocument = nullptr;
-    managedDocument* mManagedDocument = nullptr;
-    plan* mPlan = nullptr;
-    basePlan* mCurrentPlan = nullptr;
-    cadBlock* mCadBlock = nullptr;
     uint32_t mLastProgressTime;
     progressDlg* mProgressSink = nullptr;
 
@@ -279,7 +269,7 @@ protected:
 // Saves one context pointer of a stream, sets a new value for a nested read
 // or write, and puts the old value back when the scope ends (also when an
 // exception passes).
-template <typename T, T* (baseIOStream::*Getter)() const, void (baseIOStream::*Setter)(T*)>
+template <typename T, T* (StreamContext::*Getter)() const, void (StreamContext::*Setter)(T*)>
 class ScopedStreamField
 {
 public:

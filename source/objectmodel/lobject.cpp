@@ -1,4 +1,11 @@
 #include "objectmodel/lobject.h"
+#include "views/VadreView.h"
+#include "Text/fontObj.h"
+#include "cabinets/cabinetSpec.h"
+#include "cad/ArchitecturalBlockComponent.h"
+#include "materials/matList.h"
+#include "dialogs/attributesDlg.h"
+#include "library/ManufacturerRegistry.h"
 
 #include "app/ResourceStrings.h"
 #include "cad/SparsePtrArray.h"
@@ -145,7 +152,7 @@ bool lobject::isManufacturerItem() const
     if (getManufacturerKey() == nullptr)
         return false;
     // The flag is kept in the manufacturer registry of the catalogue.
-    QV_NOT_BUILT("ManufacturerRegistry::hasManufacturerFlag");
+    return ManufacturerRegistry::hasManufacturerFlag(*getManufacturerKey());
 }
 
 bool lobject::isManufacturerItemFor(int32_t) const
@@ -443,9 +450,10 @@ bool lobject::isBoxObject() const
 
 Location lobject::getPlacementPoint(VadreView* view) const
 {
+    const Location position = getPosition();
     if (view != nullptr && is3DOnly())
-        QV_NOT_BUILT("VadreView::projectToPlan");
-    return getPosition();
+        return view->projectToPlan(Location3(position.x, position.y, 0.0));
+    return position;
 }
 
 lobject* lobject::copy() const
@@ -538,8 +546,10 @@ basePlan* lobject::getBasePlanPtr() const
 matRecord& lobject::getMaterialRecord()
 {
     QV_ASSERT(false);
-    // The shared empty row is a materials-list record.
-    QV_NOT_BUILT("matRecord");
+    // Objects without rows of their own answer the shared empty row.
+    static matRecord emptyRow;
+    emptyRow = matRecord();
+    return emptyRow;
 }
 
 bool lobject::hasMaterialRecord() const
@@ -598,11 +608,12 @@ void lobject::transferToDocument(MaterialTransferRecord&)
 {
 }
 
-void lobject::registerInTransfer(MaterialTransferRecord* record, int32_t)
+void lobject::registerInTransfer(MaterialTransferRecord* record, int32_t value)
 {
     if (record == nullptr)
         return;
-    QV_NOT_BUILT("basePlan::registerTransferredObject");
+    if (basePlan* owner = getBasePlanPtr())
+        owner->registerTransferredObject(*record, this, value);
 }
 
 int32_t lobject::getCategoryCode(int32_t&) const
@@ -994,10 +1005,12 @@ void lobject::placedIntoPlan(basePlan*)
 {
 }
 
-int32_t lobject::openDialog(Edit*, wxWindow*)
+int32_t lobject::openDialog(Edit* edit, wxWindow* parent)
 {
     // The attributes dialog (resource 262) on the object, run modally.
-    QV_NOT_BUILT("attributesDlg::attributesDlg");
+    constexpr int32_t attributesDialogId = 262;
+    attributesDlg dialog(edit, parent, attributesDialogId);
+    return dialog.runModal();
 }
 
 void lobject::aboutToDelete(Edit*)
@@ -1127,10 +1140,15 @@ void lobject::refreshSurfaces()
 {
 }
 
+int16_t& lobject::currentSharedSetting()
+{
+    static int16_t value = 0;
+    return value;
+}
+
 int16_t lobject::getCurrentSettingValue() const
 {
-    // A program-wide current drawing setting.
-    QV_NOT_BUILT("currentDrawingSettings::getValue");
+    return currentSharedSetting();
 }
 
 void lobject::applySharedSetting(int16_t, int32_t)
@@ -1159,9 +1177,8 @@ bool lobject::acceptsReparent() const
 
 bool lobject::isFreeOfBlock() const
 {
-    if (getBlockComponent() == nullptr)
-        return true;
-    QV_NOT_BUILT("ArchitecturalBlockComponent::getOwner");
+    const ArchitecturalBlockComponent* component = getBlockComponent();
+    return component == nullptr || component->getOwner() == nullptr;
 }
 
 const std::function<bool(const VadreView&)>& lobject::getViewFilter() const
@@ -1227,9 +1244,9 @@ bool lobject::canReplaceFromLibrary() const
     return true;
 }
 
-bool lobject::acceptsCabinetSpec(const cabinetSpec&) const
+bool lobject::acceptsCabinetSpec(const cabinetSpec& spec) const
 {
-    QV_NOT_BUILT("cabinetSpec::getFlags");
+    return spec.getFlags() == 0;
 }
 
 bool lobject::canDelete() const
@@ -1309,7 +1326,7 @@ bool lobject::refusesSharedDialog() const
 
 const fontObj* lobject::getDefaultFont() const
 {
-    QV_NOT_BUILT("fontObj::getDefaultFont");
+    return fontObj::getDefaultFont();
 }
 
 void lobject::setFont(const fontObj&)

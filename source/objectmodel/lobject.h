@@ -384,8 +384,8 @@ public:
     virtual std::string getScheduleColumnText(const schedule& table, int32_t column) const;
     // The text of a schedule column of the kind: "!!1 " for kind 0, "!!2 "
     // for kind 1, fields of the materials-list row for kinds 9, 12, 13, 14,
-    // the sizes for 15 to 17, the description for 26, user columns above
-    // 99, empty for any other kind.
+    // the sizes for 15 to 17, the description for 26, empty for any other
+    // kind (user columns, above 99, need their schedule's column name).
     std::string getScheduleColumnTextOfKind(int32_t kind);
     // Whether the object takes a schedule number.
     virtual bool takesScheduleNumber() const;
@@ -596,6 +596,8 @@ public:
     virtual void refreshSurfaces();
     // The program's current default of the shared 16-bit setting.
     virtual int16_t getCurrentSettingValue() const;
+    // That program-wide default (0 until it is set).
+    static int16_t& currentSharedSetting();
     // Applies the shared setting (attachToPlan passes its value and 0).
     virtual void applySharedSetting(int16_t value, int32_t flag);
     virtual EditSurface* getEditSurface() const;

@@ -4,12 +4,18 @@
 // previews, moves in views, material operations, schedule column texts,
 // reports about an object, pair predicates and the child-symbol walks.
 #include "objectmodel/lobject.h"
+#include "materials/matList.h"
+#include "materials/MaterialObject.h"
+#include "dimensions/dimenLine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <typeinfo>
 
+#include "document/Document.h"
+#include "rooms/room.h"
+#include "editing/EditBehavior.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "drawing/drawingContext.h"
@@ -23,6 +29,25 @@
 #include "objectmodel/idManager.h"
 #include "objectmodel/managedObject.h"
 #include "views/VadreView.h"
+#include "drawing/windContext.h"
+#include "error/Checks.h"
+#include "geometry/DraftUnits.h"
+#include "geometry/Direction2D.h"
+#include "layers/LayerGroup.h"
+#include "layers/LayerSet.h"
+#include "printing/sheetSetup.h"
+#include "render3d/PlacementScope.h"
+#include "editing/SnapPointRecord.h"
+#include "library/SymbolPool.h"
+#include "schedule/schedule.h"
+#include "document/genPlanInfo.h"
+#include "materials/matDesc.h"
+#include "utility/StrUtils.h"
+
+#include <climits>
+#include <set>
+#include <wx/dc.h>
+#include <wx/window.h>
 
 namespace
 {
@@ -120,6 +145,29 @@ bool sameSlotCount(const lobject& object, const lobject& other)
     object.reportError(codeSlotCountsDiffer);
     return false;
 }
+// The object's parent is not found on the floor it was moved to.
+constexpr int32_t codeNoParentOnFloor = 272001013;
+
+// Copies the layer's definition from the source plan (the default layer
+// entry without one) into the target plan's layer set unless the set has
+// the layer already.
+// Plans keep their layers in the layer sets of their documents.
+void makeLayerKnown(basePlan* source, basePlan& target, int32_t layerId)
+{
+    Document* targetDocument = target.getDocPtr();
+    layerSet* targetSet = targetDocument != nullptr ? targetDocument->getLayerSet() : nullptr;
+    if (targetSet == nullptr || targetSet->hasLayer(layerId))
+        return;
+    const Document* sourceDocument = source != nullptr ? source->getDocPtr() : nullptr;
+    const layerSet* sourceSet = sourceDocument != nullptr ? sourceDocument->getLayerSet() : nullptr;
+    const layerSpec* definition = sourceSet != nullptr ? sourceSet->findLayerSpec(layerId) : nullptr;
+    if (definition == nullptr)
+        definition = getDefaultLayerSet().findLayerSpec(layerId);
+    if (definition == nullptr)
+        definition = getDefaultLayerSet().findLayerSpec(0);
+    if (definition != nullptr)
+        targetSet->addLayerCopy(layerId, *definition);
+}
 } // namespace
 
 // ---- Change chain --------------------------------------------------------------
@@ -130,7 +178,7 @@ void lobject::notifyChanged(EditBehavior* edit, bool quiet)
         return;
     if (const managedObject<>* managed = asManaged(this); managed != nullptr && managed->hasManager()) {
         // The document keeps the change in the edit's change list.
-        QV_NOT_BUILT("Document::recordChange");
+        Document::recordChange(edit != nullptr ? edit->getChangeList() : nullptr, this);
     }
     changed(2);
     if (isGroupMember()) {
@@ -158,7 +206,7 @@ void lobject::rebuild3DWithDependents()
     }
     clearMaterialListCache();
     if (hasMaterialRecord())
-        QV_NOT_BUILT("matRecord::markStale");
+        getMaterialRecord().markStale();
 }
 
 void lobject::update3D(bool built)
@@ -183,7 +231,7 @@ void lobject::deleteFromPlan()
 {
     rebuild3DWithDependents();
     if (getBasePlanPtr() != nullptr)
-        QV_NOT_BUILT("dimenLine::updateAttached");
+        dimenLine::updateAttached(1, this, getBasePlanPtr());
     removeFromPlan();
     delete this;
 }
@@ -218,11 +266,10 @@ void lobject::attachToPlan(basePlan* target, basePlan* previous)
     moveToPlan(target, previous);
     if (isRegistered())
         reregister(target);
-    if (target != nullptr && target->getDocPtr() != nullptr) {
-        // When the document asks for it, the object takes the current
-        // shared setting: applySharedSetting(getCurrentSettingValue(), 0).
-        QV_NOT_BUILT("Document::appliesCurrentSetting");
-    }
+    // When the document asks for it, the object takes the current shared
+    // setting.
+    if (target != nullptr && target->getDocPtr() != nullptr && target->getDocPtr()->appliesCurrentSetting())
+        applySharedSetting(getCurrentSettingValue(), 0);
 }
 
 void lobject::reparent(lobject* newParent, basePlan* explicitPlan, basePlan* newPlan, drawingContext* ctx)
@@ -234,11 +281,13 @@ void lobject::reparent(lobject* newParent, basePlan* explicitPlan, basePlan* new
         return;
     setParentPolyline(newParent);
     if (getParentPolyline() == nullptr && newPlan != nullptr) {
-        (void)ctx;
-        QV_NOT_BUILT("plan::addTopLevelObject");
+        if (plan* floor = dynamic_cast<plan*>(newPlan))
+            floor->addTopLevelObject(this, ctx);
     }
-    if (newPlan != nullptr && newPlan != previousPlan && previousPlan != nullptr)
-        QV_NOT_BUILT("plan::updateObjectLists");
+    if (newPlan != nullptr && newPlan != previousPlan && previousPlan != nullptr) {
+        if (plan* previousFloor = dynamic_cast<plan*>(previousPlan))
+            previousFloor->updateObjectLists(this);
+    }
 }
 
 void lobject::reparent(lobject* newParent, basePlan* newPlan)
@@ -246,19 +295,57 @@ void lobject::reparent(lobject* newParent, basePlan* newPlan)
     reparent(newParent, nullptr, newPlan, nullptr);
 }
 
-bool lobject::moveToFloor(int32_t)
+bool lobject::moveToFloor(int32_t floorIndex)
 {
-    plan* floor = getBasePlanPtrAs<plan>();
-    if (floor == nullptr || floor->getDocPtr() == nullptr)
+    plan* source = getBasePlanPtrAs<plan>();
+    if (source == nullptr || source->getDocPtr() == nullptr)
         return false;
-    // The document's floor with the index (null when there is none).
-    QV_NOT_BUILT("Document::getFloorPlan");
+    if (floorIndex < INT16_MIN || floorIndex > INT16_MAX)
+        return false;
+    plan* target = source->getDocPtr()->getFloorPlan(static_cast<int16_t>(floorIndex));
+    if (target == nullptr)
+        return false;
+    lobject* parent = getParentPolyline();
+    const Location position = getPosition();
+    removeFromPlan();
+    attachToPlan(target, source);
+    if (parent == nullptr)
+        return true;
+    // The object needs a parent at its place on the target floor.
+    if (canReparent()) {
+        placeAt(position, Direction2D());
+        lobject* newParent = getParentPolyline();
+        if (newParent != nullptr && newParent != parent) {
+            target->registerObjectKind(this, true);
+            target->refresh();
+            parent->changed(0);
+            return true;
+        }
+    }
+    removeFromPlan();
+    attachToPlan(source, target);
+    placeAt(position, Direction2D());
+    source->registerObjectKind(this, true);
+    source->refresh();
+    target->refresh();
+    MessagingSystem::instance().postWithTwoArguments(__FILE__, __LINE__, errorKind, codeNoParentOnFloor,
+                                                     getMessageLocation(), {}, getNameText(),
+                                                     target->getNameText());
+    return false;
 }
 
-lobject* lobject::placeCopyAt(drawingContext&, const Location&, bool)
+lobject* lobject::placeCopyAt(drawingContext& ctx, const Location& point, bool switchUnits)
 {
-    // The plan of the context (the floor behind a 3D view's scene).
-    QV_NOT_BUILT("drawingContext::getPlan");
+    // The plan the context draws (behind a 3D view's scene, its floor).
+    basePlan* target = ctx.getBasePlan();
+    if (target == nullptr || !canPlaceIn(target))
+        return nullptr;
+    lobject* copy = copyIntoPlan(target, point, true);
+    if (copy == nullptr)
+        return nullptr;
+    copy->switchUnitsIfNeeded(switchUnits);
+    placedIntoPlan(target);
+    return copy;
 }
 
 lobject* lobject::copyIntoPlan(basePlan* target, const Location& point, bool move) const
@@ -271,10 +358,8 @@ lobject* lobject::copyIntoPlan(basePlan* target, const Location& point, bool mov
             const Location position = copy->getPosition();
             copy->moveBy(Location3(point.x - position.x, point.y - position.y, 0.0));
         }
-        if (target != nullptr) {
-            // The copy's layer is made known to the target plan's layer set.
-            QV_NOT_BUILT("layerSet::containsLayer");
-        }
+        if (target != nullptr)
+            makeLayerKnown(getBasePlanPtr(), *target, copy->getLayer());
         copy->attachToPlan(target, getBasePlanPtr());
     } catch (...) {
         delete copy;
@@ -319,21 +404,61 @@ void lobject::getViewExtent(drawingContext& ctx, BoundingBox3D& box, const TwoTh
         box.addPoint(mapping != nullptr ? mapping->pointToDevice(corners[i]) : corners[i]);
 }
 
-IntRect lobject::getDeviceRect(drawingContext&, const TwoThreeTrans&) const
+IntRect lobject::getDeviceRect(drawingContext& ctx, const TwoThreeTrans& viewTransform) const
 {
-    // Unless the context asks for tight extents the view extent is widened
-    // by the draw margin.
-    QV_NOT_BUILT("drawingContext::wantsTightExtents");
+    BoundingBox3D box;
+    box.setEmpty(BoundingBox3D::planMode);
+    getViewExtent(ctx, box, viewTransform);
+    if (!box.isValid())
+        return IntRect{};
+    double margin = 0.0;
+    if (!ctx.wantsTightExtents()) {
+        if (VadreView* view = ctx.getPlan())
+            margin = ctx.lengthToDevice(getDrawMargin(ctx, *view, getLayer()));
+    }
+    if (!std::isfinite(margin) || margin < 0.0)
+        margin = 0.0;
+    const double limit = static_cast<double>(INT32_MAX);
+    auto toInt = [limit](double value) {
+        return static_cast<int32_t>(std::clamp(value, -limit, limit));
+    };
+    return IntRect{toInt(std::floor(std::min(box.minX, box.maxX) - margin)),
+                   toInt(std::floor(std::min(box.minY, box.maxY) - margin)),
+                   toInt(std::ceil(std::max(box.minX, box.maxX) + margin)),
+                   toInt(std::ceil(std::max(box.minY, box.maxY) + margin))};
 }
 
-double lobject::getDrawMargin(drawingContext&, VadreView&, int32_t) const
+double lobject::getDrawMargin(drawingContext& ctx, VadreView& view, int32_t layer) const
 {
-    QV_NOT_BUILT("VadreView::getGenInfo");
+    QV_CHECK_NOT_NULL(view.getGenInfo());
+    basePlan* owner = view.getBasePlanPtr();
+    if (owner == nullptr)
+        return 0.0;
+    // Plan length of one line-weight dot.
+    const double scale = owner->getSheetSetup().lineWeightToPlan(1.0);
+    const layerSpec* spec = ctx.getLayerSpec(layer);
+    if (spec == nullptr)
+        return 0.0;
+    const double halfWeight = 0.5 * spec->mLineWeight * scale;
+    const double patternExtent = ctx.getLineStyleAt(spec->mLineStyle).drawMargin(scale, ctx.getLineScale());
+    const double margin = std::max(halfWeight, patternExtent);
+    return std::isfinite(margin) ? margin : 0.0;
 }
 
-void lobject::getExtentSnapPoints(drawingContext&, SnapPointRecord&, bool) const
+void lobject::getExtentSnapPoints(drawingContext& ctx, SnapPointRecord& record, bool withCentre) const
 {
-    QV_NOT_BUILT("SnapPointRecord::addPoint");
+    BoundingBox3D box;
+    box.setEmpty(BoundingBox3D::spatialMode);
+    getExtent(&ctx, box);
+    if (!box.isValid())
+        return;
+    const Location3 centre((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
+    if (withCentre)
+        record.addPoint(centre);
+    Location3 corners[8];
+    box.getCorners(corners);
+    for (const Location3& corner : corners)
+        record.addPoint(corner);
 }
 
 bool lobject::isInArea(drawingContext& ctx, const std::vector<Location>& area, int32_t kind) const
@@ -365,11 +490,12 @@ bool lobject::isVisibleIn(drawingContext& ctx) const
     return isLayerDisplayed(ctx);
 }
 
-bool lobject::isInContextPlan(drawingContext&) const
+bool lobject::isInContextPlan(drawingContext& ctx) const
 {
-    if (is3DOnly())
-        QV_NOT_BUILT("drawingContext::is3DContext");
-    QV_NOT_BUILT("drawingContext::getPlan");
+    if (is3DOnly() && ctx.is3DContext())
+        return true;
+    const basePlan* contextPlan = ctx.getBasePlan();
+    return contextPlan != nullptr && getBasePlanPtr() == contextPlan;
 }
 
 // ---- Drawing -------------------------------------------------------------------
@@ -384,19 +510,108 @@ void lobject::drawInContext(drawingContext& ctx, VadreView* view)
 {
     if (view != nullptr && view->is3DView()) {
         // 3D views draw the object through its placement in the scene.
-        QV_NOT_BUILT("PlacementScope::PlacementScope");
+        PlacementScope placement(ctx, getPlacementAxes());
+        draw(ctx);
+        return;
     }
     drawPlain(ctx);
 }
 
-void lobject::drawInRect(wxDC&, const IntRect&)
+namespace
 {
-    QV_NOT_BUILT("drawingContext::transformScope");
+// Turns on, in a context, the layers an object uses that are off, and turns
+// exactly those off again when it ends.
+class UsedLayersShown
+{
+public:
+    UsedLayersShown(drawingContext& ctx, const lobject& object) : mContext(ctx)
+    {
+        std::set<int32_t> used;
+        object.addUsedLayer(used);
+        for (int32_t id : used) {
+            if (!mContext.isLayerDisplayed(id)) {
+                mContext.setLayerDisplayed(id, true);
+                mTurnedOn.push_back(id);
+            }
+        }
+    }
+    ~UsedLayersShown()
+    {
+        for (int32_t id : mTurnedOn)
+            mContext.setLayerDisplayed(id, false);
+    }
+    UsedLayersShown(const UsedLayersShown&) = delete;
+    UsedLayersShown& operator=(const UsedLayersShown&) = delete;
+
+private:
+    drawingContext& mContext;
+    std::vector<int32_t> mTurnedOn;
+};
+} // namespace
+
+void lobject::drawInRect(wxDC& device, const IntRect& rect)
+{
+    const double width = static_cast<double>(rect.right) - rect.left;
+    const double height = static_cast<double>(rect.bottom) - rect.top;
+    if (!(width > 0.0) || !(height > 0.0))
+        return;
+    basePlan* owner = getBasePlanPtr();
+    Document* document = owner != nullptr ? owner->getDocPtr() : nullptr;
+    // The layers of the object's document, else the program's own.
+    windContext ctx(document != nullptr ? document->getLayerGroup() : &getMainLayerGroup(),
+                    windContext::makeHolder(&device, false));
+    // The object's extent fitted into the rectangle with one scale, centred
+    // (y up on the plan, down on the device); ten drafting units from the
+    // plan origin at the rectangle's corner for an object without an extent.
+    BoundingBox3D box;
+    box.setEmpty(BoundingBox3D::planMode);
+    getExtent(&ctx, box);
+    double left = 0.0;
+    double top = 0.0;
+    double shownWidth = 10.0 * draftInch;
+    double shownHeight = shownWidth;
+    if (box.isValid() && std::isfinite(box.minX) && std::isfinite(box.maxX) && std::isfinite(box.minY) &&
+        std::isfinite(box.maxY)) {
+        left = box.minX;
+        top = box.maxY;
+        const double w = box.maxX - box.minX;
+        const double h = box.maxY - box.minY;
+        // A flat extent (a line) takes its length both ways.
+        shownWidth = w > 0.0 ? w : h;
+        shownHeight = h > 0.0 ? h : w;
+        if (!(shownWidth > 0.0)) {
+            shownWidth = 10.0 * draftInch;
+            shownHeight = shownWidth;
+            left -= shownWidth / 2.0;
+            top += shownHeight / 2.0;
+        }
+    }
+    const double scale = std::min(width / shownWidth, height / shownHeight);
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return;
+    devTrans mapping(width, height, shownWidth, shownHeight);
+    mapping.translate(rect.left + (width - scale * shownWidth) / 2.0 - scale * left,
+                      rect.top + (height - scale * shownHeight) / 2.0 + scale * top);
+    ctx.setDeviceTransform(mapping);
+    UsedLayersShown shownLayers(ctx, *this);
+    draw(ctx);
 }
 
-void lobject::drawPreview(wxWindow&, wxWindow*, bool)
+void lobject::drawPreview(wxWindow& control, wxWindow*, bool)
 {
-    QV_NOT_BUILT("dialogContext::dialogContext");
+    const wxSize size = control.GetClientSize();
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        return;
+    // The context draws into the control's back buffer and refreshes the
+    // control when it ends.
+    dialogContext ctx(static_cast<VadreViewBase*>(nullptr), &control, true, false);
+    gdi::GdiDevice* device = ctx.getHDC();
+    if (device == nullptr || device->getWxDC() == nullptr)
+        return;
+    // The control's face, then the object fitted into the control.
+    constexpr int32_t buttonFace = 15;
+    ctx.fillRectWithSystemColor(DoubleRect(0.0, 0.0, size.GetWidth(), size.GetHeight()), buttonFace);
+    drawInRect(*device->getWxDC(), IntRect{0, 0, size.GetWidth(), size.GetHeight()});
 }
 
 // ---- Moving --------------------------------------------------------------------
@@ -411,9 +626,14 @@ void lobject::moveTo(const Location3& point, VadreView* view)
         moveBy(vector);
 }
 
-void lobject::moveByInContext(VadreView&, const Location3&)
+void lobject::moveByInContext(VadreView& view, const Location3& vector)
 {
-    QV_NOT_BUILT("VadreView::getType");
+    if (view.getType() != 2) {
+        moveBy(vector);
+        return;
+    }
+    // Views of type 2 move along a plan direction.
+    offsetBy(Direction2D(vector.x, vector.y));
 }
 
 void lobject::rotateBy(double angle)
@@ -427,14 +647,25 @@ void lobject::rotateBy(double angle)
 
 // ---- Materials -----------------------------------------------------------------
 
-void lobject::transferMaterials(MaterialTransferRecord&, basePlan*)
+void lobject::transferMaterials(MaterialTransferRecord& record, basePlan* target)
 {
-    if (asMaterialObject() != nullptr)
-        QV_NOT_BUILT("MaterialObject::transferMaterials");
-    if (basePlan* owner = getBasePlanPtr()) {
-        if (owner->getGenInfo() == nullptr)
-            MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "genInfo != NULL");
-        QV_NOT_BUILT("genPlanInfo::getDefaultMaterial");
+    if (MaterialObject* materials = asMaterialObject())
+        materials->transferMaterials(record, target);
+    basePlan* owner = getBasePlanPtr();
+    if (owner == nullptr)
+        return;
+    const genPlanInfo* info = owner->getGenInfo();
+    if (info == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "genInfo != NULL");
+        return;
+    }
+    // Every material the object and its material children use, in
+    // ascending id order (the set is ordered).
+    std::set<int16_t> ids;
+    collectAllMaterialIds(info, ids);
+    for (int16_t id : ids) {
+        if (matDesc* material = info->getDefaultMaterial(id); material != nullptr && material != this)
+            material->transferMaterials(record, target);
     }
 }
 
@@ -529,17 +760,29 @@ bool lobject::sameMaterialsAs(const lobject& other) const
     return true;
 }
 
-void lobject::getMaterialTexts(std::vector<std::string>&) const
+void lobject::getMaterialTexts(std::vector<std::string>& texts) const
 {
-    // The materials are gathered by a collecting transfer record.
-    QV_NOT_BUILT("MaterialTransferRecord::MaterialTransferRecord");
+    // The materials are gathered by a collecting transfer record; handing
+    // them over to the object's own plan changes nothing.
+    MaterialTransferRecord record;
+    const_cast<lobject*>(this)->transferMaterials(record, getBasePlanPtr());
+    for (const matDesc* material : record.collected()) {
+        if (material != nullptr && !material->getName().empty())
+            texts.push_back(material->getName());
+    }
 }
 
 // ---- Schedule columns, names and messages --------------------------------------
 
-std::string lobject::getScheduleColumnText(const schedule&, int32_t) const
+std::string lobject::getScheduleColumnText(const schedule& table, int32_t column) const
 {
-    QV_NOT_BUILT("schedule::getColumnKind");
+    // Filling the materials-list row only refreshes a cache of the object.
+    auto* self = const_cast<lobject*>(this);
+    const int32_t kind = table.getColumnKind(column);
+    if (kind > 99) {
+        return self->getUserColumnText(table.getColumnName(column));
+    }
+    return self->getScheduleColumnTextOfKind(kind);
 }
 
 std::string lobject::getScheduleColumnTextOfKind(int32_t kind)
@@ -559,14 +802,19 @@ std::string lobject::getScheduleColumnTextOfKind(int32_t kind)
         return getDescriptionText(17);
     case 15:
     case 16:
-    case 17:
-        QV_NOT_BUILT("LengthText::format");
+    case 17: {
+        const double size = kind == 15 ? getListWidth() : kind == 16 ? getListDepth() : getListHeight();
+        std::string text = StrUtils::formatLength(size);
+        if (metricUnits == 0)
+            text += '"';
+        return text;
+    }
     case 26:
         cachePrimaryRow();
         return getDescription();
     default:
-        if (kind > 99)
-            QV_NOT_BUILT("schedule::getColumnName");
+        // User columns (above 99) are looked up by their names, which only
+        // the schedule knows (getScheduleColumnText).
         return {};
     }
 }
@@ -580,7 +828,7 @@ void lobject::reportError(int32_t code, const std::string* argument) const
         messages.reportCode(__FILE__, __LINE__, errorKind, code, getMessageLocation());
 }
 
-int32_t lobject::getRoomNumber(plan* floor, const Location&) const
+int32_t lobject::getRoomNumber(plan* floor, const Location& point) const
 {
     if (floor == nullptr)
         floor = registeredFloorPlan(*this);
@@ -588,7 +836,10 @@ int32_t lobject::getRoomNumber(plan* floor, const Location&) const
         reportError(codeNoFloorForRoom);
         return -1;
     }
-    QV_NOT_BUILT("plan::findRoomAtPoint");
+    const room* found = floor->findRoomAtPoint(point);
+    if (found == nullptr)
+        return -1;
+    return found->getNumber();
 }
 
 bool lobject::isEquivalentTo(const lobject& other) const
@@ -612,12 +863,12 @@ bool lobject::canEditWith(const lobject& other) const
 
 // ---- Child symbols -------------------------------------------------------------
 
-void lobject::collectSymbolData(SymbolPool&, bool)
+void lobject::collectSymbolData(SymbolPool& pool, bool flag)
 {
     const int32_t children = getChildCount();
     for (int32_t i = 0; i < children; ++i) {
-        if (getChildAt(i) != nullptr)
-            QV_NOT_BUILT("libElement::getSymbolModel");
+        if (lobject* child = getChildAt(i))
+            pool.addChildSymbol(*child, flag);
     }
 }
 

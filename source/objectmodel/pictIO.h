@@ -18,6 +18,8 @@
 // beyond the record they cover.
 #pragma once
 
+#include "objectmodel/StreamContext.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ class plan;
 class basePlan;
 class cadBlock;
 
-class pictIO
+class pictIO : public StreamContext
 {
 public:
     // Thrown by value by the record operations.
@@ -147,16 +149,7 @@ public:
     bool makeBackup();
 
     // ---- reading context, copied into every record stream ---------------------
-    Document* getDocument() const { return mDocument; }
-    void setDocument(Document* document) { mDocument = document; }
-    managedDocument* getManagedDocument() const { return mManagedDocument; }
-    void setManagedDocument(managedDocument* document) { mManagedDocument = document; }
-    plan* getPlan() const { return mPlan; }
-    void setPlan(plan* floorPlan) { mPlan = floorPlan; }
-    basePlan* getCurrentPlan() const { return mCurrentPlan; }
-    void setCurrentPlan(basePlan* current) { mCurrentPlan = current; }
-    cadBlock* getCadBlock() const { return mCadBlock; }
-    void setCadBlock(cadBlock* block) { mCadBlock = block; }
+    // (The context pointers are StreamContext's.)
     uint8_t getLibraryFlag() const { return mLibraryFlag; }
     void setLibraryFlag(uint8_t flag) { mLibraryFlag = flag; }
     int32_t getRecordFileWord() const { return mRecordFileWord; }
@@ -188,11 +181,6 @@ private:
     std::string mFileName;
     int32_t piBufferSize = initialBufferSize;
     std::string mRecordKey;
-    Document* mDocument = nullptr;
-    managedDocument* mManagedDocument = nullptr;
-    plan* mPlan = nullptr;
-    basePlan* mCurrentPlan = nullptr;
-    cadBlock* mCadBlock = nullptr;
     uint8_t mLibraryFlag = 0;
     int32_t mRecordFileWord = 0;
     int32_t mVersion = -1;

@@ -1,6 +1,11 @@
 #include "polygons/PolyOpDiagnostics.h"
 
-#include "error/NotBuilt.h"
+#include <memory>
+
+#include "objectmodel/baseIOStream.h"
+#include "platform/NativeMessageBox.h"
+#include "polygons/PolyLineAdapter.h"
+#include "polygons/polyLineS.h"
 #include "platform/Debugger.h"
 
 namespace
@@ -34,9 +39,41 @@ std::string PolyOpDebugInfo::failureText() const
            mDescription + "\n";
 }
 
-void PolyOpDebugInfo::writeFile(const std::string& /*path*/) const
+void PolyOpDebugInfo::write(baseIOStream& stream) const
 {
-    QV_NOT_BUILT("PolyOpDebugInfo::writeFile");
+    stream.write4(int32_t{100});
+    stream.write4(static_cast<int32_t>(stream.getVersion()));
+    stream.write4(static_cast<int32_t>(mKind));
+    stream.write4(static_cast<int32_t>(mDescription.size()));
+    stream.write(mDescription.c_str(), static_cast<uint32_t>(mDescription.size() + 1));
+    const polyLineS propertiesFrom;
+    for (const std::vector<PolyRegion>* list : {&mFirst, &mSecond}) {
+        stream.write4(static_cast<int32_t>(list->size()));
+        for (const PolyRegion& region : *list) {
+            std::shared_ptr<polyLineS> outline = polyLineFromRegion(region, propertiesFrom);
+            outline->write(stream);
+        }
+    }
+}
+
+void PolyOpDebugInfo::writeFile(const std::string& path) const
+{
+    std::unique_ptr<fileIOStream> stream;
+    try {
+        stream = std::make_unique<fileIOStream>(path, 1537, baseIOStream::streamWrite, true);
+        if (!stream->isOpen())
+            return;
+    } catch (...) {
+        return;
+    }
+    try {
+        write(*stream);
+        stream->close();
+    } catch (...) {
+        platform::showNativeMessageBox("PolyOpDebugInfo Write Error\n\tCould not write file " + path,
+                                       "PolyOpDebugInfo Write Error", platform::MessageBoxIcon::none, platform::MessageBoxButtons::ok,
+                                       platform::boxResultOK);
+    }
 }
 
 void showPolyLineOpException(const PolyOpDebugInfo& record)

@@ -14,6 +14,8 @@
 
 #include "polygons/PolyRegion.h"
 
+class baseIOStream;
+
 // The kind of a polygon operation; the number also goes into the record.
 enum PolyOpType : int32_t
 {
@@ -53,8 +55,12 @@ public:
     // The text told for a failure.
     std::string failureText() const;
 
-    // Writing the ".plydbg" record needs the stream form of polyLineS,
-    // which does not exist yet.
+    // The ".plydbg" record: marker 100, the stream's version, the kind, the
+    // description (length, characters, NUL), then each list as a count and
+    // each region's closed-outline record.
+    void write(baseIOStream& stream) const;
+    // Writes the record to a new file (version 1537); a file that cannot be
+    // opened is skipped, a failed write is told in a box.
     void writeFile(const std::string& path) const;
 
 private:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cad/FindInfo.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
@@ -20,11 +21,6 @@
 
 namespace
 {
-
-const bool polyLineTypesRegistered = [] {
-    registerPolyLineTypes();
-    return true;
-}();
 
 bool isArcSegment(const Line* segment)
 {
@@ -62,8 +58,8 @@ polyLine::polyLine(int32_t capacity) : polyLine()
 }
 
 polyLine::polyLine(const polyLine& source, bool copySegments)
-    : CADObject(source), signedArea(source.signedArea), flags(static_cast<uint8_t>(source.flags & 0x07)),
-      bounds(source.bounds), frameAxis(source.frameAxis), frameWidth(source.frameWidth)
+    : BoxInterface(source), signedArea(source.signedArea), flags(static_cast<uint8_t>(source.flags & 0x07)),
+      bounds(source.bounds)
 {
     invalidateCaches();
     if (copySegments) {
@@ -113,7 +109,15 @@ int32_t polyLine::getHelpTopicId() const
     return nameTextId;
 }
 
-QV_DEFINE_ACCEPT(polyLine, CADObject)
+QV_DEFINE_ACCEPT(polyLine, BoxInterface)
+
+bool polyLine::isEditable() const
+{
+    if ((getFlagsA() & 0x0e) != 0)
+        return false;
+    const ArrowRecord* arrows = getArrowRecord();
+    return arrows == nullptr || !arrows->hasReference();
+}
 
 lobject* polyLine::copy() const
 {
@@ -563,8 +567,8 @@ void polyLine::resetFrame()
     auxCode = 0;
     auxSize1 = -1.0f;
     auxSize2 = -1.0f;
-    frameAxis = Segment2D(Location(0.0, 0.0), Direction2D(0.0, 1.0, 1.0));
-    frameWidth = 1.0;
+    setBoxAxis(Segment2D(Location(0.0, 0.0), Direction2D(0.0, 1.0, 1.0)));
+    setWidth(1.0);
     invalidateCaches();
 }
 
@@ -642,6 +646,73 @@ void polyLine::deleteSegmentOwnerData()
     for (Line* segment : segments)
         if (segment != nullptr)
             segment->deleteOwnerData();
+}
+
+void polyLine::deleteOtherOwnerData(int32_t kind)
+{
+    for (Line* segment : segments)
+        if (segment != nullptr && segment->getUtility() != nullptr && segment->getUtilityType() != kind)
+            segment->deleteOwnerData();
+}
+
+void polyLine::adoptSegments(bool reset)
+{
+    for (Line* segment : segments)
+        if (segment != nullptr)
+            segment->setPolyLine(this);
+    if (reset) {
+        auxSize1 = -1.0f;
+        auxSize2 = -1.0f;
+    }
+    updateBox();
+}
+
+void polyLine::clearUnconnectedFlags()
+{
+    constexpr double tiny = 1.1920929e-7;
+    const auto continues = [](const Line& segment, Line* neighbour, int16_t next) {
+        if (neighbour == nullptr)
+            return false;
+        if (neighbour->hasSameDirection(segment, 0.0001) || neighbour->isLocked())
+            return true;
+        if (neighbour->getLength() < tiny) {
+            Line* beyond = neighbour->getNeighbour(next);
+            return beyond != nullptr && beyond != &segment && beyond->hasSameDirection(segment, 0.0001);
+        }
+        return false;
+    };
+    for (Line* segment : segments) {
+        if (segment == nullptr || !segment->getLineFlag(4))
+            continue;
+        if (continues(*segment, segment->getNeighbour(0), 0) || continues(*segment, segment->getNeighbour(1), 1))
+            continue;
+        segment->setLineFlag(4, false);
+    }
+}
+
+void polyLine::setLayer(int32_t layerId)
+{
+    BoxInterface::setLayer(layerId);
+    for (Line* segment : segments)
+        if (segment != nullptr)
+            segment->setLayer(layerId);
+}
+
+bool polyLine::refersTo(simpleID id) const
+{
+    const ArrowRecord* record = getArrowRecord();
+    if (record == nullptr)
+        return false;
+    return record->startReference.getTargetID() == id || record->endReference.getTargetID() == id;
+}
+
+void polyLine::getFrameAxes(Location3& xAxis, Location3& yAxis, Location3& zAxis, double& height, double& top) const
+{
+    xAxis = Location3(1.0, 0.0, 0.0);
+    yAxis = Location3(0.0, 1.0, 0.0);
+    zAxis = Location3(0.0, 0.0, 1.0);
+    height = getElevation() - getLowerElevation();
+    top = getElevation();
 }
 
 // ---- closed flag, area, orientation -------------------------------------------------------
@@ -828,18 +899,20 @@ void polyLine::updateBox()
     box.setEmpty();
     computeExtent(nullptr, box);
     const double height = box.maxY - box.minY;
-    frameAxis.start = Location((box.minX + box.maxX) / 2.0, box.minY);
-    frameAxis.direction = height >= 0.0 ? Direction2D(0.0, 1.0, height) : Direction2D(0.0, -1.0, -height);
-    frameWidth = box.maxX - box.minX;
+    setBoxAxis(Segment2D(Location((box.minX + box.maxX) / 2.0, box.minY),
+                         height >= 0.0 ? Direction2D(0.0, 1.0, height) : Direction2D(0.0, -1.0, -height)));
+    setWidth(box.maxX - box.minX);
+    dropCachedBounds();
 }
 
 void polyLine::getBoxRect(double rect[4]) const
 {
-    const double left = frameAxis.start.x - frameWidth / 2.0;
-    const double bottom = frameAxis.start.y;
+    const Segment2D& frame = getBoxAxis();
+    const double left = frame.start.x - getWidth() / 2.0;
+    const double bottom = frame.start.y;
     rect[0] = left;
-    rect[1] = bottom + frameAxis.direction.length;
-    rect[2] = left + frameWidth;
+    rect[1] = bottom + frame.direction.length;
+    rect[2] = left + getWidth();
     rect[3] = bottom;
 }
 
@@ -1134,7 +1207,7 @@ void polyLine::moveBy(const Location3& vector)
     for (Line* segment : segments)
         if (segment != nullptr)
             segment->moveBy(vector);
-    frameAxis.start.translate(vector.x, vector.y);
+    BoxInterface::moveBy(vector);
     updateBox();
 }
 
@@ -1319,17 +1392,19 @@ void polyLine::drawSegments(drawingContext& ctx)
 
 // ---- the record ---------------------------------------------------------------------------
 
-baseIOStream& polyLine::read(baseIOStream&)
+baseIOStream& polyLine::read(baseIOStream& stream)
 {
     invalidateCaches();
-    // The box part of the record comes first; the box classes are not part
-    // of the program yet.
-    QV_NOT_BUILT("BoxInterface::read");
+    BoxInterface::read(stream);
+    readOwnFields(stream, getLegacyOptionWord());
+    return stream;
 }
 
-baseIOStream& polyLine::write(baseIOStream&) const
+baseIOStream& polyLine::write(baseIOStream& stream) const
 {
-    QV_NOT_BUILT("BoxInterface::write");
+    BoxInterface::write(stream);
+    writeOwnFields(stream);
+    return stream;
 }
 
 void polyLine::readOwnFields(baseIOStream& stream, uint16_t legacyFlagWord)
@@ -1383,6 +1458,10 @@ void polyLine::readOwnFields(baseIOStream& stream, uint16_t legacyFlagWord)
             throw baseIOStream::badData;
         segments.reserve(segments.size() + static_cast<size_t>(std::min(n, 4096)));
         for (int32_t i = 0; i < n; ++i) {
+            // Every listed segment has at least its type id left to read: a
+            // record that ends before them is damaged, not shorter.
+            if (stream.bytesLeft() < 2)
+                throw baseIOStream::badData;
             Line* segment = v < 943 ? readLegacySegment(stream) : readSegmentObject(stream, v < 974);
             if (segment == nullptr)
                 continue;
@@ -1475,4 +1554,150 @@ void polyLine::afterWrite(baseIOStream&)
     normalizeOrientation(true);
     validateOutline(true);
     mark = 0;
+}
+
+// ---- clean-up and edge offsets ------------------------------------------------------------
+
+void polyLine::cleanUp(int32_t)
+{
+    QV_NOT_BUILT("polyLine::cleanUp");
+}
+
+bool polyLine::removeDegenerateSegments(double, double, double, bool)
+{
+    QV_NOT_BUILT("polyLine::removeDegenerateSegments");
+}
+
+int16_t polyLine::offsetEdge(int32_t, double)
+{
+    QV_NOT_BUILT("polyLine::offsetEdge");
+}
+
+// ---- picking ------------------------------------------------------------------------------
+
+Location polyLine::getPosition() const
+{
+    return getWeightedCentroid(false);
+}
+
+double polyLine::getHitBandWidth() const
+{
+    return 2.0 * Line::getPickTolerance();
+}
+
+void polyLine::findNearest(const FindInfoParameters& parameters, FindInfoResult& result) const
+{
+    const Location& point = parameters.point;
+    if (parameters.extentPrefilter != 0) {
+        bool curved = false;
+        for (const Line* segment : segments)
+            curved = curved || isArcSegment(segment);
+        const bool exempt = curved && ((getPicture() != nullptr && (getPicture()->getOptions() & 0x10) != 0) ||
+                                       parameters.mode == 5);
+        if (!exempt) {
+            BoundingBox3D box;
+            box.setEmpty();
+            computeExtent(nullptr, box);
+            const double margin = parameters.extentMargin;
+            if (!box.isValid() || point.x < box.minX - margin || point.x > box.maxX + margin ||
+                point.y < box.minY - margin || point.y > box.maxY + margin) {
+                result.distance = DBL_MAX;
+                return;
+            }
+        }
+    }
+    result.distance = DBL_MAX;
+    result.hitLine = nullptr;
+    const auto excluded = [&parameters](const Line* segment) {
+        return parameters.exclusions != nullptr &&
+               std::find(parameters.exclusions->begin(), parameters.exclusions->end(), segment) !=
+                   parameters.exclusions->end();
+    };
+    for (const Line* segment : segments) {
+        if (segment == nullptr || excluded(segment))
+            continue;
+        FindInfoResult answer(const_cast<Line*>(segment));
+        segment->findInfo(parameters, answer);
+        if (std::fabs(answer.distance) < std::fabs(result.distance)) {
+            result.distance = answer.distance;
+            result.hitCode = answer.hitCode;
+            result.hitLine = const_cast<Line*>(segment);
+        }
+    }
+    // A click inside a filled outline hits it.
+    if ((parameters.mode == 2 || parameters.mode == 5) && isClosed() && isFilled() && isPointInArea(point)) {
+        const double shrunk = parameters.getShrunkTolerance(2);
+        result.distance = std::min(shrunk, std::fabs(result.distance));
+    }
+}
+
+int32_t polyLine::find(FindInfoQuery& query)
+{
+    FindInfoParameters nearestQuery = query.parameters;
+    nearestQuery.mode = 4;
+    FindInfoResult nearest(this);
+    findNearest(nearestQuery, nearest);
+    Line* segment = nearest.hitLine;
+    if (segment == nullptr || !(std::fabs(nearest.distance) <= Line::getPickTolerance())) {
+        query.result.distance = DBL_MAX;
+        return 0;
+    }
+    segment->findInfo(query.parameters, query.result);
+    query.result.hitLine = segment;
+    return query.result.distance != DBL_MAX ? 1 : 0;
+}
+
+Location polyLine::nearestVertexToLine(const Segment2D& line, double& signedDistanceOut, Line** segmentOut) const
+{
+    double best = DBL_MAX;
+    Location found(0.0, 0.0);
+    signedDistanceOut = DBL_MAX;
+    if (segmentOut != nullptr)
+        *segmentOut = nullptr;
+    for (Line* segment : segments) {
+        if (segment == nullptr)
+            continue;
+        const Location s = segment->getStart();
+        const double d = (line.start.y - s.y) * line.direction.dx() - (line.start.x - s.x) * line.direction.dy();
+        if (std::fabs(d) < best) {
+            best = std::fabs(d);
+            signedDistanceOut = d;
+            found = s;
+            if (segmentOut != nullptr)
+                *segmentOut = segment;
+        }
+    }
+    return found;
+}
+
+Line* polyLine::findReferenceSegment() const
+{
+    Line* best = nullptr;
+    if (isClosed()) {
+        constexpr double window = 7.5000001192092896;
+        double longest = -1.0;
+        for (Line* segment : segments) {
+            if (segment == nullptr)
+                continue;
+            const Direction2D& d = segment->getSegment().direction;
+            const double angle = std::atan2(d.y, d.x) * 180.0 / M_PI;
+            if (std::fabs(angle - 90.0) <= window && segment->getLength() > longest) {
+                longest = segment->getLength();
+                best = segment;
+            }
+        }
+        return best;
+    }
+    double leftmost = DBL_MAX;
+    const Direction2D up(0.0, 1.0, 1.0);
+    for (Line* segment : segments) {
+        if (segment == nullptr || !segment->getSegment().direction.isParallel(up, 0.0001))
+            continue;
+        const double x = segment->getEnd().x;
+        if (x <= leftmost) {
+            leftmost = x;
+            best = segment;
+        }
+    }
+    return best;
 }

@@ -13,16 +13,15 @@
 // plan y pointing up), its extent and the pieces of its filled drawing;
 // every change of the segments drops the caches.
 //
-// The box part of the record (the frame shared with the rectangular CAD
-// objects) belongs to the box classes, which are not part of the program
-// yet; the polyline keeps its frame itself and its own record fields are
-// read and written by readOwnFields / writeOwnFields.
+// The record starts with the box part (the frame shared with the
+// rectangular CAD objects); the polyline's own fields follow, read and
+// written by readOwnFields / writeOwnFields.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "cad/CADObject.h"
+#include "cad/BoxInterface.h"
 #include "geometry/BoundingBox3D.h"
 #include "geometry/Segment2D.h"
 
@@ -30,8 +29,10 @@ class Line;
 class cirArc;
 class polyLineS;
 class polyLineS2;
+class FindInfoParameters;
+class FindInfoResult;
 
-class polyLine : public CADObject
+class polyLine : public BoxInterface
 {
 public:
     static constexpr int16_t typeId = 36;
@@ -62,6 +63,9 @@ public:
     polyLine* asPolyLine() override { return this; }
     bool isPolyLinePart() const override { return true; }
     bool isLinear() const override { return true; }
+    // Not when flag A bits 1-3 are set, or when the arrows of the ends are
+    // tied to other objects.
+    bool isEditable() const override;
 
     // ---- the record -------------------------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
@@ -119,6 +123,25 @@ public:
     virtual bool validateOutline(bool) { return false; }
     virtual void stretch(double origin, double factor, double target);
     virtual void deleteSegmentOwnerData();
+    // Deletes the owner-data records of the segments whose kind differs.
+    virtual void deleteOtherOwnerData(int32_t kind);
+    // Makes this polyline the owner of every segment; with reset the two
+    // auxiliary sizes become unset.
+    void adoptSegments(bool reset);
+    // Clears the no-reconnect flag of segments that are not continued
+    // straight on at either end.
+    void clearUnconnectedFlags();
+    // Stores the layer and gives it to every segment.
+    void setLayer(int32_t layerId) override;
+    // Whether one of the two arrow end references targets the object.
+    bool refersTo(simpleID id) const;
+    // Unit axes and the height between the two elevations.
+    virtual void getFrameAxes(Location3& xAxis, Location3& yAxis, Location3& zAxis, double& height, double& top) const;
+    // The clean-up passes after an edit; segments with the lock flag stay.
+    virtual void cleanUp(int32_t flags);
+    bool removeDegenerateSegments(double t1, double t2, double t3, bool allowEmpty);
+    // The offset of one edge sideways through its neighbours.
+    virtual int16_t offsetEdge(int32_t index, double distance);
 
     // ---- segment list -----------------------------------------------------------
     int32_t getSegmentCount() const { return static_cast<int32_t>(segments.size()); }
@@ -156,7 +179,7 @@ public:
     bool hasVertexAtX(double x) const;
 
     // ---- orientation, area, length, box -----------------------------------------
-    bool isClosed() const { return (flags & 0x01) != 0; }
+    bool isClosed() const override { return (flags & 0x01) != 0; }
     bool getOwnPenSegments() const { return (flags & 0x02) != 0; }
     void setOwnPenSegments(bool on);
     bool isAreaValid() const { return (flags & 0x04) != 0; }
@@ -186,6 +209,23 @@ public:
     // where one of them is an arc); false and nulls when there is none.
     bool findSelfIntersection(Line*& first, Line*& second, Location& point) const;
     bool isSelfIntersecting() const;
+    // The start point nearest to the infinite line of the segment, with its
+    // signed distance from that line and its segment.
+    Location nearestVertexToLine(const Segment2D& line, double& signedDistanceOut, Line** segmentOut) const;
+    // Closed: the longest segment pointing up within 7.5 degrees; open: of
+    // the segments parallel to the y axis, the one ending farthest left.
+    Line* findReferenceSegment() const;
+
+    // ---- picking ----------------------------------------------------------------
+    // The position: the length-weighted centroid of the segments.
+    Location getPosition() const override;
+    // The proximity query: the nearest segment answers when it lies within
+    // the pick distance.
+    int32_t find(FindInfoQuery& query) override;
+    // The nearest segment's answer in result (its object left as it is).
+    void findNearest(const FindInfoParameters& parameters, FindInfoResult& result) const;
+    // The band on either side of the segments that picks them.
+    virtual double getHitBandWidth() const;
     void extentAlongAxis(const Segment2D& axis, double& minAlong, double& maxAlong, double& minAcross,
                          double& maxAcross) const;
 
@@ -217,8 +257,8 @@ public:
     int32_t getAuxCode() const { return auxCode; }
     void setAuxCode(int32_t code) { auxCode = code; }
     int32_t getLegacyCode() const { return legacyCode; }
-    const Segment2D& getFrameAxis() const { return frameAxis; }
-    double getFrameWidth() const { return frameWidth; }
+    const Segment2D& getFrameAxis() const { return getBoxAxis(); }
+    double getFrameWidth() const { return getWidth(); }
     const BoundingBox3D& getCachedBounds() const { return bounds; }
 
 private:
@@ -239,9 +279,6 @@ private:
     std::vector<polyLine*> fillCache;
     double fillCacheTolerance = 0.0;
     BoundingBox3D bounds;
-    // The box frame: axis and width.
-    Segment2D frameAxis;
-    double frameWidth = 1.0;
 };
 
 // The area between an arc and its chord.

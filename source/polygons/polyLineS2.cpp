@@ -1,10 +1,592 @@
 #include "polygons/polyLineS2.h"
 
-#include "error/NotBuilt.h"
+#include <cmath>
+#include <memory>
+#include <typeinfo>
 
-polyLineS2::~polyLineS2() = default;
+#include "cad/Line.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
+#include "geometry/Clr2Matl.h"
+#include "geometry/DraftUnits.h"
+#include "geometry/Location3.h"
+#include "materials/matDesc.h"
+#include "objectmodel/ObjectFactory.h"
+#include "objectmodel/Visitor.h"
+#include "objectmodel/baseIOStream.h"
+#include "polygons/spline.h"
 
-polyLineS2* polyLineS2::makeClosedOutline(const JoinedOutline&)
+namespace
 {
-    QV_NOT_BUILT("polyLineS2::makeClosedOutline");
+
+const bool polyLineS2TypesRegistered = [] {
+    registerPolyLineS2Types();
+    return true;
+}();
+
+// The kind's name text; 6049 ("Special Polyline") for the unnamed kinds.
+int32_t kindText(uint8_t kind)
+{
+    switch (kind) {
+    case 0:
+        return 6036;
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 15:
+    case 16:
+    case 18:
+    case 19:
+        return 6200 + kind;
+    default:
+        return 6049;
+    }
+}
+
+} // namespace
+
+void registerPolyLineS2Types()
+{
+    ObjectFactory::registerObjectType(polyLineS2::typeId, &ObjectFactory::construct<polyLineS2>);
+}
+
+// ---- construction -------------------------------------------------------------------------
+
+polyLineS2::polyLineS2()
+{
+    reset();
+}
+
+polyLineS2::polyLineS2(const polyLineS2& source, bool withHoles, bool withSegmentsAndSpline)
+    : polyLineS(source, false, withSegmentsAndSpline), MaterialObject(source)
+{
+    reset();
+    try {
+        if (withHoles && source.isOutermost()) {
+            std::vector<polyLineS*> holes;
+            source.collectHoles(holes);
+            for (polyLineS* hole : holes) {
+                auto* asS2 = dynamic_cast<polyLineS2*>(hole);
+                polyLineS2* holeCopy =
+                    asS2 != nullptr ? new polyLineS2(*asS2, false, true) : new polyLineS2(*hole, false);
+                addContained(holeCopy, true);
+            }
+        }
+        setClosed(source.isClosed());
+        flags = source.flags;
+        for (int i = 0; i < 3; ++i)
+            values[i] = source.values[i];
+        materialIndex = source.materialIndex;
+        kind = source.kind;
+        legacyHeight = source.legacyHeight;
+        elevation = source.elevation;
+        thickness = source.thickness;
+        optionBits = source.optionBits;
+        if (!withSegmentsAndSpline)
+            flags = static_cast<uint16_t>(flags & ~splineFlag);
+        else if (source.isSpline() && source.mSplinePtr != nullptr)
+            mSplinePtr = new spline(*source.mSplinePtr, this);
+        if (isSpline() && mSplinePtr == nullptr)
+            flags = static_cast<uint16_t>(flags & ~splineFlag);
+    } catch (...) {
+        deleteContained();
+        dropSpline();
+        throw;
+    }
+}
+
+polyLineS2::polyLineS2(const polyLineS& source, bool withHoles) : polyLineS(source, false, true)
+{
+    reset();
+    if (withHoles && source.isOutermost()) {
+        std::vector<polyLineS*> holes;
+        source.collectHoles(holes);
+        for (polyLineS* hole : holes)
+            addContained(new polyLineS2(*hole, false), true);
+    }
+    setClosed(source.isClosed());
+}
+
+polyLineS2::polyLineS2(const polyLine& source) : polyLineS(source)
+{
+    reset();
+    setClosed(source.isClosed());
+}
+
+polyLineS2::polyLineS2(const CADObject& object)
+{
+    reset();
+    lobject* copied = object.copy();
+    auto* segment = dynamic_cast<Line*>(copied);
+    if (segment == nullptr) {
+        if (copied != nullptr && !isSharedNullObject(copied))
+            delete copied;
+    } else {
+        segment->setSequence(-1);
+        segment->setPolyLine(nullptr);
+        if (appendSegment(segment) < 0)
+            delete segment;
+    }
+    setClosed(false);
+    updateBox();
+}
+
+polyLineS2::~polyLineS2()
+{
+    dropSpline();
+}
+
+void polyLineS2::dropSpline()
+{
+    delete mSplinePtr;
+    mSplinePtr = nullptr;
+    flags = static_cast<uint16_t>(flags & ~splineFlag);
+}
+
+void polyLineS2::reset()
+{
+    legacyHeight = 0;
+    elevation = 0.0;
+    thickness = 0.0;
+    optionBits = static_cast<uint8_t>(optionBits & ~(defaultElevationBit | defaultThicknessBit));
+    flags = 0;
+    kind = 0;
+    setClosed(true);
+    materialIndex = noMaterialIndex;
+    values[0] = values[1] = values[2] = 0;
+    dropSpline();
+}
+
+void polyLineS2::assign(const polyLineS2& other)
+{
+    if (&other == this)
+        return;
+    polyLineS::assign(other);
+    MaterialObject::operator=(other);
+    flags = other.flags;
+    for (int i = 0; i < 3; ++i)
+        values[i] = other.values[i];
+    materialIndex = other.materialIndex;
+    kind = other.kind;
+    delete mSplinePtr;
+    mSplinePtr = nullptr;
+    if (other.mSplinePtr != nullptr)
+        mSplinePtr = new spline(*other.mSplinePtr, this);
+    if (mSplinePtr == nullptr)
+        flags = static_cast<uint16_t>(flags & ~splineFlag);
+    legacyHeight = other.legacyHeight;
+    elevation = other.elevation;
+    thickness = other.thickness;
+    optionBits = other.optionBits;
+}
+
+polyLineS2* polyLineS2::makeClosedOutline(const JoinedOutline& lines)
+{
+    auto outline = std::make_unique<polyLineS2>();
+    for (const JoinedLine& joined : lines) {
+        auto segment = std::make_unique<Line>(joined.segment);
+        // The tag of the joined line goes with the segment.
+        segment->setAuxValue(joined.tag);
+        if (joined.roomLine)
+            segment->ensureRoomLine();
+        if (outline->appendSegment(segment.get()) >= 0)
+            segment.release();
+    }
+    outline->setClosed(true);
+    outline->updateBox();
+    return outline.release();
+}
+
+// ---- identity -----------------------------------------------------------------------------
+
+int16_t polyLineS2::which() const
+{
+    return typeId;
+}
+
+int32_t polyLineS2::getNameStringId() const
+{
+    return getKindNameTextId();
+}
+
+int32_t polyLineS2::getHelpTopicId() const
+{
+    return nameTextId;
+}
+
+int32_t polyLineS2::getKindNameTextId() const
+{
+    return kindText(kind);
+}
+
+QV_DEFINE_ACCEPT(polyLineS2, polyLineS)
+
+lobject* polyLineS2::copy() const
+{
+    return new polyLineS2(*this, true, true);
+}
+
+polyLine* polyLineS2::cloneWithoutSegments() const
+{
+    return new polyLineS2(*this, false, false);
+}
+
+bool polyLineS2::isRegionWithoutHoleKind() const
+{
+    switch (kind) {
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 21:
+    case 23:
+    case 24:
+        return false;
+    default:
+        return true;
+    }
+}
+
+int polyLineS2::filledByKind() const
+{
+    switch (kind) {
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 17:
+        return 1;
+    case 16:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+uint16_t polyLineS2::getMaterialIndex(bool resolve, const genPlanInfo* defaults) const
+{
+    if (materialIndex != noMaterialIndex || !resolve)
+        return materialIndex;
+    if (defaults == nullptr)
+        return noMaterialIndex;
+    return static_cast<uint16_t>(which() == 47 ? 21 : 7);
+}
+
+int32_t polyLineS2::overlapMessageCode() const
+{
+    if (kind == 6 || kind == 7)
+        return static_cast<int32_t>(msgOverlappingPlatformHoles);
+    return polyLineS::overlapMessageCode();
+}
+
+// ---- operations ---------------------------------------------------------------------------
+
+void polyLineS2::moveBy(const Location3& vector)
+{
+    elevation += vector.z;
+    polyLineS::moveBy(vector);
+}
+
+void polyLineS2::getExtent(drawingContext* ctx, BoundingBox3D& box) const
+{
+    BoundingBox3D own;
+    own.setEmpty(BoundingBox3D::spatialMode);
+    polyLineS::getExtent(ctx, own);
+    if (!own.isValid() && own.minX > own.maxX)
+        return;
+    const Location3 lo = own.minimum();
+    const Location3 hi = own.maximum();
+    box.addPoint(Location3(lo.x, lo.y, elevation - thickness));
+    box.addPoint(Location3(hi.x, hi.y, elevation));
+}
+
+void polyLineS2::copyAttributesFrom(const polyLineS& other)
+{
+    const auto* source = dynamic_cast<const polyLineS2*>(&other);
+    if (source == nullptr)
+        return;
+    legacyHeight = source->legacyHeight;
+    elevation = source->elevation;
+    thickness = source->thickness;
+    optionBits = static_cast<uint8_t>((optionBits & ~(defaultElevationBit | defaultThicknessBit)) |
+                                      (source->optionBits & (defaultElevationBit | defaultThicknessBit)));
+    const bool hadSpline = isSpline() && mSplinePtr != nullptr;
+    flags = static_cast<uint16_t>((source->flags & ~splineFlag) | (hadSpline ? splineFlag : 0));
+    for (int i = 0; i < 3; ++i)
+        values[i] = source->values[i];
+    materialIndex = source->materialIndex;
+    kind = source->kind;
+    setClosed(source->isClosed());
+    if (kind == 1)
+        values[0] = -1;
+    if (source->mSplinePtr != nullptr) {
+        spline* copied = new spline(*source->mSplinePtr, this);
+        delete mSplinePtr;
+        mSplinePtr = copied;
+        flags |= splineFlag;
+    }
+}
+
+void polyLineS2::takeOver(polyLineS& other)
+{
+    polyLineS::takeOver(other);
+    auto* source = dynamic_cast<polyLineS2*>(&other);
+    if (source != nullptr && source->isSpline() && source->mSplinePtr != nullptr) {
+        spline* copied = new spline(*source->mSplinePtr, this);
+        delete mSplinePtr;
+        mSplinePtr = copied;
+        flags |= splineFlag;
+    }
+}
+
+namespace
+{
+// The inner outline lies inside the outer one and their boundaries do not
+// meet.
+bool containsOutline(const polyLine& outer, const polyLine& inner)
+{
+    const Line* first = inner.getFirstEdge();
+    if (first == nullptr || outer.getFirstEdge() == nullptr)
+        return false;
+    return outer.isPointInside(first->getStart()) && !outlineBoundariesMeet(outer, inner);
+}
+} // namespace
+
+bool polyLineS2::attachToContainingOutline(const std::vector<CADObject*>& candidates)
+{
+    const double ownArea = std::fabs(getSignedArea());
+    polyLineS2* found = nullptr;
+    for (CADObject* object : candidates) {
+        auto* other = dynamic_cast<polyLineS2*>(object);
+        if (other == nullptr || other == this || typeid(*other) != typeid(*this) || other->isUserDefined())
+            continue;
+        if (!(other->kind == kind || (kind == 3 && other->kind == 4)))
+            continue;
+        if (other->isContained() || other->getSignedArea() < ownArea)
+            continue;
+        if (!containsOutline(*other, *this))
+            continue;
+        found = other;
+        break;
+    }
+    if (found == nullptr)
+        return false;
+    normalizeOrientation(true);
+    if (!found->addContained(this, false))
+        return false;
+    // Holes run the other way round from their outline.
+    orientNegative();
+    elevation = found->elevation;
+    thickness = found->thickness;
+    optionBits = static_cast<uint8_t>((optionBits & ~(defaultElevationBit | defaultThicknessBit)) |
+                                      (found->optionBits & (defaultElevationBit | defaultThicknessBit)));
+    picture* owner = getPicture();
+    if (owner != nullptr && getSequence() >= 0 && found->getPicture() == owner && getSequence() < found->getSequence()) {
+        const int32_t target = getSequence();
+        owner->removeCADObject(this, true);
+        owner->removeCADObject(found, true);
+        owner->addCADObject(found, target, true);
+    }
+    return true;
+}
+
+// ---- the record ---------------------------------------------------------------------------
+
+baseIOStream& polyLineS2::read(baseIOStream& stream)
+{
+    polyLineS::read(stream);
+    // Of the old CAD flag byte (before version 950) the CAD part keeps bit
+    // 4 as its flag A bit 2.
+    const uint8_t cadFlags = stream.getVersion() < 950 && (getFlagsA() & 0x04) != 0 ? 0x10 : 0x00;
+    readOutlineFields(stream, cadFlags, static_cast<uint8_t>(getLegacyOptionWord() & 0x01));
+    return stream;
+}
+
+baseIOStream& polyLineS2::write(baseIOStream& stream) const
+{
+    polyLineS::write(stream);
+    writeOutlineFields(stream);
+    return stream;
+}
+
+void polyLineS2::writeOutlineFields(baseIOStream& stream) const
+{
+    writeCarried(stream);
+    stream.write8(thickness);
+    stream.write1(static_cast<uint8_t>((optionBits & defaultThicknessBit) != 0 ? 1 : 0));
+    stream.write2(flags);
+    for (int32_t v : values)
+        stream.write4(v);
+    stream.write2(materialIndex);
+    stream.write1(kind);
+    stream.write4(legacyHeight);
+    stream.write8(elevation);
+    stream.write1(static_cast<uint8_t>((optionBits & defaultElevationBit) != 0 ? 1 : 0));
+    stream.write1(static_cast<uint8_t>((optionBits & thirdOptionBit) != 0 ? 1 : 0));
+    if (isSpline()) {
+        if (mSplinePtr == nullptr) {
+            MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "getSplinePtr()");
+            return;
+        }
+        mSplinePtr->write(stream);
+    }
+}
+
+void polyLineS2::readOutlineFields(baseIOStream& stream, uint8_t legacyCadFlags, uint8_t legacyBoxOptions)
+{
+    const int32_t v = stream.getVersion();
+    auto setBit = [this](uint8_t bit, bool on) {
+        optionBits = static_cast<uint8_t>(on ? (optionBits | bit) : (optionBits & ~bit));
+    };
+    if (v >= 1040)
+        readCarried(stream);
+    if (v < 300)
+        stream.skip(4);
+    int16_t oldHeight = 0;
+    if (v <= 410)
+        stream.read2(oldHeight);
+    if (v <= 900) {
+        int16_t t = 0;
+        stream.read2(t);
+        thickness = t * draftGrid;
+        setBit(defaultThicknessBit, t == 32766);
+    } else {
+        uint8_t bit = 0;
+        stream.read8(thickness);
+        stream.read1(bit);
+        setBit(defaultThicknessBit, bit != 0);
+    }
+    stream.read2(flags);
+    if (v < 900) {
+        int16_t old[6] = {};
+        for (int16_t& o : old)
+            stream.read2(o);
+        for (int i = 0; i < 3; ++i)
+            values[i] = old[i];
+    } else {
+        for (int32_t& value : values)
+            stream.read4(value);
+    }
+    if (v <= 198) {
+        uint8_t indexByte = 0;
+        uint8_t colourByte = 0;
+        stream.read1(indexByte);
+        stream.read1(colourByte);
+        if (indexByte == 255 && colourByte != 255) {
+            int16_t material = Clr2Matl::noMaterial;
+            Clr2Matl::instance().mapColor(colourByte, &material);
+            materialIndex = static_cast<uint16_t>(material);
+        } else {
+            materialIndex = static_cast<uint16_t>(matDesc::upgradeLegacyIndex(indexByte, v));
+        }
+    } else {
+        stream.read2(materialIndex);
+    }
+    {
+        const Document* document = stream.getDocument();
+        const genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr;
+        if (defaults == nullptr || defaults->getDefaultMaterial(static_cast<int32_t>(materialIndex)) == nullptr)
+            materialIndex = noMaterialIndex;
+    }
+    stream.read1(kind);
+    if (v < 412)
+        stream.skip(1);
+    {
+        // Any current spline goes; the stored flags say whether a spline
+        // record follows.
+        const uint16_t stored = flags;
+        dropSpline();
+        flags = stored;
+    }
+    if (v >= 900) {
+        uint8_t bit = 0;
+        stream.read4(legacyHeight);
+        stream.read8(elevation);
+        stream.read1(bit);
+        setBit(defaultElevationBit, bit != 0);
+    } else if (v >= 205) {
+        if (v < 300)
+            stream.skip(4);
+        stream.read4(legacyHeight);
+        elevation = legacyHeight * draftGrid;
+        setBit(defaultElevationBit, legacyHeight == 32766);
+        if (v < 300)
+            stream.skip(8);
+    } else {
+        legacyHeight = oldHeight;
+        elevation = legacyHeight * draftGrid;
+        setBit(defaultElevationBit, legacyHeight == 32766);
+    }
+    if (v >= 926) {
+        uint8_t bit = 0;
+        stream.read1(bit);
+        setBit(thirdOptionBit, bit != 0);
+    } else {
+        setBit(thirdOptionBit, (legacyBoxOptions & 0x01) != 0);
+    }
+    if (v < 153) {
+        flags = 0;
+        legacyHeight = 0;
+        kind = 0;
+        elevation = 0.0;
+        thickness = 0.0;
+        setBit(defaultElevationBit, false);
+        setBit(defaultThicknessBit, false);
+        values[0] = values[1] = values[2] = 0;
+    }
+    if (v < 153 || (v <= 162 && isUserDefined())) {
+        if ((legacyCadFlags & 0x10) != 0 || isUserDefined()) {
+            kind = 1;
+        } else if ((legacyCadFlags & 0x20) != 0) {
+            kind = 2;
+            legacyHeight = 0;
+            elevation = -18.0 * draftInch;
+            setBit(defaultElevationBit, false);
+            thickness = 48.0 * draftInch;
+            setBit(defaultThicknessBit, false);
+            materialIndex = noMaterialIndex;
+        }
+    }
+    if (v < 932 && getStoredLayer() == 201)
+        setStoredLayer(-54);
+    if (kind == 1) {
+        if ((v <= 388 && (flags & countertopFlag) == 0) || (v >= 389 && v <= 1268))
+            optionBits |= defaultElevationBit | defaultThicknessBit;
+        if (v < 1537)
+            flags = static_cast<uint16_t>(flags & ~countertopFlag);
+    }
+    if ((flags & splineFlag) != 0) {
+        if (v >= 404) {
+            auto made = std::make_unique<spline>(this);
+            made->read(stream);
+            mSplinePtr = made.release();
+        } else {
+            flags = static_cast<uint16_t>(flags & ~splineFlag);
+        }
+    }
 }

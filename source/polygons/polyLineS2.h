@@ -1,16 +1,143 @@
-// polyLineS2: the closed polyline with heights used for room and cabinet
-// outlines. Only what other modules already need is declared here.
+// polyLineS2: the outline with holes that carries a material, an elevation
+// and a thickness, a special kind, three integer values, a material index
+// and optionally a spline that replaces its segments as the drawn shape
+// ("Special Polyline", type 49). Slabs, landings, terrain features,
+// countertops and the special polylines of the drafting tools are built on
+// it.
+//
+// Per-edge data lives on the segments themselves: each Line's flag bytes
+// and its optional owner-data record, which copies of the segments carry
+// along. The outline keeps no per-edge array.
+//
+// Record, after the polyLineS record: the carried materials, thickness (8)
+// and its default bit (1), flags (2), the three values (4 each), material
+// index (2), kind (1), legacy height (4), elevation (8) and its default bit
+// (1), the third option bit (1), then the spline's record in spline form.
 #pragma once
 
-#include "geometry/Connect.h"
+#include <cstdint>
 
-class polyLineS2
+#include "geometry/Connect.h"
+#include "materials/MaterialObject.h"
+#include "polygons/polyLineS.h"
+
+class spline;
+class ArchitecturalBlockComponent;
+
+class polyLineS2 : public polyLineS, public MaterialObject
 {
 public:
-    virtual ~polyLineS2();
+    static constexpr int16_t typeId = 49;
+    static constexpr int32_t nameTextId = 6049; // "Special Polyline"
+    static constexpr uint16_t noMaterialIndex = 0x8000;
+    // The holes of floor and ceiling platform outlines overlap.
+    static constexpr uint32_t msgOverlappingPlatformHoles = 272004887;
+    // Flag bits.
+    static constexpr uint16_t splineFlag = 0x0004;
+    static constexpr uint16_t countertopFlag = 0x0040;
+    // Option bits.
+    static constexpr uint8_t defaultElevationBit = 0x01;
+    static constexpr uint8_t defaultThicknessBit = 0x02;
+    static constexpr uint8_t thirdOptionBit = 0x04;
+
+    polyLineS2();
+    polyLineS2(const polyLineS2& source, bool withHoles, bool withSegmentsAndSpline);
+    // Segments of the source, holes converted to polyLineS2 when asked.
+    polyLineS2(const polyLineS& source, bool withHoles);
+    explicit polyLineS2(const polyLine& source);
+    // An open outline whose one segment is a copy of the object.
+    explicit polyLineS2(const CADObject& object);
+    polyLineS2(const polyLineS2&) = delete;
+    polyLineS2& operator=(const polyLineS2&) = delete;
+    ~polyLineS2() override;
+
+    void assign(const polyLineS2& other);
+    void reset();
 
     // A new closed outline of Line segments made from the lines (each with
     // its segment and tag, and a room-line record when the line asks for
     // one); its box is computed and it owns its segments.
     static polyLineS2* makeClosedOutline(const JoinedOutline& lines);
+
+    // ---- identity ---------------------------------------------------------------
+    int16_t which() const override;
+    int32_t getNameStringId() const override;
+    int32_t getHelpTopicId() const override;
+    // The kind's name text.
+    int32_t getKindNameTextId() const;
+    void accept(BaseVisitor& visitor) const override;
+    void accept(BaseVisitor& visitor) override;
+    lobject* copy() const override;
+    polyLine* cloneWithoutSegments() const override;
+    lobject* getMaterialHost() override { return this; }
+    const lobject* getMaterialHost() const override { return this; }
+
+    // ---- the record -------------------------------------------------------------
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) const override;
+    // The fields after the polyLineS record. legacyCadFlags: the flag byte
+    // of the CAD part of records before version 950; legacyBoxOptions: the
+    // option byte of the box part of records before version 926.
+    void readOutlineFields(baseIOStream& stream, uint8_t legacyCadFlags, uint8_t legacyBoxOptions);
+    void writeOutlineFields(baseIOStream& stream) const;
+
+    // ---- fields -----------------------------------------------------------------
+    uint8_t getKind() const { return kind; }
+    void setKind(uint8_t value) { kind = value; }
+    uint16_t getFlags() const { return flags; }
+    void setFlags(uint16_t value) { flags = value; }
+    int32_t getValue(int index) const { return values[index % 3]; }
+    void setValue(int index, int32_t value) { values[index % 3] = value; }
+    uint16_t getStoredMaterialIndex() const { return materialIndex; }
+    void setMaterialIndex(uint16_t index) { materialIndex = index; }
+    // The stored index; with resolve and no index of its own, the plan-wide
+    // default of its class (21 for landings, else 7), or none without
+    // defaults.
+    uint16_t getMaterialIndex(bool resolve, const genPlanInfo* defaults) const;
+    int32_t getLegacyHeight() const { return legacyHeight; }
+    double getElevation() const override { return elevation; }
+    void setElevation(double value) override { elevation = value; }
+    double getThickness() const { return thickness; }
+    void setThickness(double value) { thickness = value; }
+    double getLowerElevation() const override { return elevation - thickness; }
+    uint8_t getOptionBits() const { return optionBits; }
+    void setOptionBits(uint8_t bits) { optionBits = static_cast<uint8_t>(bits & 0x07); }
+    bool isSpline() const { return (flags & splineFlag) != 0; }
+    spline* getSplinePtr() const { return mSplinePtr; }
+    ArchitecturalBlockComponent* getBlockComponent() const { return blockLink; }
+    bool isNotInBlock() const { return blockLink == nullptr; }
+
+    bool isMaterialsListOutline() const { return kind == 18; }
+    void makeMaterialsListOutline() { kind = 18; }
+    bool isWallEditorOutline() const { return kind == 14 || kind == 19; }
+    // Kind answers of the region tests.
+    bool isRegionWithoutHoleKind() const;
+    int filledByKind() const; // 1 filled, 0 not, -1 the outline's own answer
+
+    // ---- operations -------------------------------------------------------------
+    void moveBy(const Location3& vector) override;
+    void getExtent(drawingContext* ctx, BoundingBox3D& box) const override;
+    int32_t overlapMessageCode() const override;
+    void copyAttributesFrom(const polyLineS& other) override;
+    void takeOver(polyLineS& other) override;
+    // A user-defined outline inside a larger outline of its class and kind
+    // (a slab also inside a slab with footing) becomes that outline's hole
+    // and takes its elevation and thickness.
+    bool attachToContainingOutline(const std::vector<CADObject*>& candidates);
+
+private:
+    void dropSpline();
+
+    ArchitecturalBlockComponent* blockLink = nullptr;
+    int32_t values[3] = {0, 0, 0};
+    uint16_t materialIndex = noMaterialIndex;
+    uint8_t kind = 0;
+    spline* mSplinePtr = nullptr;
+    int32_t legacyHeight = 0;
+    double elevation = 0.0;
+    double thickness = 0.0;
+    uint16_t flags = 0;
+    uint8_t optionBits = 0;
 };
+
+void registerPolyLineS2Types();

@@ -27,3 +27,10 @@ Face::Maker Face::setMaker(Maker maker)
     installedMaker() = std::move(maker);
     return previous;
 }
+
+AdjacencyMaterialInformation& Face::makeAdjacencyMaterialInformation()
+{
+    if (!adjacency)
+        adjacency = std::make_unique<AdjacencyMaterialInformation>();
+    return *adjacency;
+}

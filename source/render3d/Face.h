@@ -12,10 +12,27 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "geometry/Direction3.h"
 #include "geometry/Location3.h"
+#include "geometry/transform3.h"
+
+// How a material pattern lies on one face: the pattern plane (axes and an
+// optional rotation) and the offsets that make it join the face's
+// neighbours of the same material.
+struct AdjacencyMaterialInformation
+{
+    int16_t usesPlaneTransform = 0;
+    int16_t axisU = 1;
+    int16_t axisV = 2;
+    transform3 transform;
+    double offsetU = 0.0;
+    double offsetV = 0.0;
+    // (u + offsetU, v + offsetV) of each vertex.
+    std::vector<std::pair<double, double>> planeCoords;
+};
 
 class Face
 {
@@ -52,7 +69,30 @@ public:
     int32_t floorNumber = 0;
     // Unit plane normal with length 1 (0 for a degenerate face).
     Direction3 normal;
+    // Index into the plan's material table; negative for none.
+    int16_t materialIndex = -1;
+    // Per edge (from vertex i to i + 1): the index of the neighbouring face
+    // in the scene's face list, -1 for none.
+    std::vector<int32_t> neighbours;
+
+    // ---- the material pattern on the face ------------------------------------
+    uint8_t patternEnabled = 0;
+    uint8_t patternRotated = 0;
+    uint8_t patternCalculated = 0;
+    uint8_t patternMirrored = 0;
+    bool getPatternCalculated() const { return patternCalculated != 0; }
+    // The pattern placement; null until made.
+    AdjacencyMaterialInformation* getAdjacencyMaterialInformation() { return adjacency.get(); }
+    const AdjacencyMaterialInformation* getAdjacencyMaterialInformation() const { return adjacency.get(); }
+    // The placement, made (with default values) when missing.
+    AdjacencyMaterialInformation& makeAdjacencyMaterialInformation();
 
 protected:
-    explicit Face(size_t vertexCount) : vertices(vertexCount), normal(0.0, 0.0, 0.0, 0.0, true) {}
+    explicit Face(size_t vertexCount)
+        : vertices(vertexCount), normal(0.0, 0.0, 0.0, 0.0, true), neighbours(vertexCount, -1)
+    {
+    }
+
+private:
+    std::unique_ptr<AdjacencyMaterialInformation> adjacency;
 };

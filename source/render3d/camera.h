@@ -8,10 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "geometry/Segment2D.h"
 #include "geometry/Segment3D.h"
 
+class Document;
+class lobject;
+class baseIOStream;
 class plan;
 
 class camera
@@ -21,6 +26,20 @@ public:
     static constexpr int16_t typeId = 43;
 
     virtual ~camera() = default;
+
+    // A camera of the document, ready for its read from a floor record.
+    static camera* create(Document* document);
+    // The camera's own record inside its floor's record.
+    virtual baseIOStream& read(baseIOStream& stream);
+    virtual baseIOStream& write(baseIOStream& stream) const;
+    // The camera's name as a 3D view's title shows it.
+    std::string getName() const;
+    // Told when the floor it was placed on lets it go.
+    virtual void leavePlan();
+    // The cameras that belong with a floor: those of open 3D views showing
+    // it, those owning its CAD plans, and its own cameras without a view
+    // document.
+    static void forEachOfFloor(Document& document, plan& floor, const std::function<void(lobject&)>& operation);
 
     // Radians: the camera's own field of view, or the document's default
     // (pi / 4 when there is none) when the camera asks for the default.

@@ -11,3 +11,8 @@ void plan::findRoomsOnFloor(bool, int32_t)
             QV_NOT_BUILT("plan::findRoomsOnFloor");
     }
 }
+
+room* plan::findRoomAtPoint(const Location&) const
+{
+    QV_NOT_BUILT("plan::findRoomAtPoint");
+}

@@ -35,3 +35,13 @@ std::vector<room*> room::roomsOf(const plan&)
 {
     QV_NOT_BUILT("room::roomsOf");
 }
+
+void room::unlinkRoomLines()
+{
+    QV_NOT_BUILT("room::unlinkRoomLines");
+}
+
+int32_t room::getNumber() const
+{
+    QV_NOT_BUILT("room::getNumber");
+}

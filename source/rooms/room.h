@@ -21,8 +21,14 @@ public:
 
     int16_t which() const override;
 
+    // Detaches the room from the room lines of its walls; done before the
+    // room is deleted.
+    virtual void unlinkRoomLines();
+
     // The points of the room's outline.
     std::vector<Location> getOutlinePoints() const;
+    // The room's number on its floor.
+    int32_t getNumber() const;
     // Whether the room is left out of elevations and area totals.
     bool isExcluded() const;
 

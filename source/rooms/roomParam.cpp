@@ -58,3 +58,8 @@ void roomParam::collectMaterials(std::set<int16_t>& materials) const
     }
 }
 
+
+void roomParam::readOldRoomDefaults(baseIOStream&)
+{
+    QV_NOT_BUILT("roomParam::readOldRoomDefaults");
+}

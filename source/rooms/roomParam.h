@@ -31,6 +31,8 @@ public:
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
     lobject* copy() const override;
+    // The room defaults that floor records before version 300 carry.
+    void readOldRoomDefaults(baseIOStream& stream);
 
     // ---- heights, in drafting fractions --------------------------------------------------
     int32_t floorElevation = 0;

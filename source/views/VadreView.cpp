@@ -18,6 +18,13 @@
 #include "error/Checks.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "utility/FileNames.h"
+#include "geometry/Location.h"
+#include "geometry/Location3.h"
+#include "cad/cadDetail.h"
+#include "render3d/camera.h"
+#include "render3d/viewScene.h"
+#include "views/basePlanWindow.h"
 #include "geometry/DraftUnits.h"
 #include "layers/LayerGroup.h"
 #include "layers/LayerSet.h"
@@ -37,9 +44,44 @@ double screenPixelsPerInch()
 }
 } // namespace
 
+// The scene a 3D view's plan is; none without a plan.
+static viewScene* sceneOfPlan(basePlan* planObject)
+{
+    return planObject != nullptr ? viewScene::sceneOf(planObject) : nullptr;
+}
+
+static std::string documentTitleName(Document& document)
+{
+    // The file's name without its folder and extension ("Untitled 3" for a
+    // document without a file).
+    return getFileTitle(document.getDisplayName(false));
+}
+
+static ViewServices documentViewServices()
+{
+    ViewServices services;
+    services.documentTitleName = [](Document& document) { return documentTitleName(document); };
+    services.modificationCount = [](Document& document) { return document.getModificationCount(); };
+    services.setModificationCount = [](Document& document, int32_t count) { document.setModificationCount(count); };
+    services.autosavePath = [](Document& document) { return document.autoSaveFileName(true); };
+    services.saveDocumentTo = [](Document& document, const std::string& path) {
+        return document.saveToFile(path, true) == 0;
+    };
+    services.applyPlanConversion = [](Document& document, VadreView& view) {
+        const devTrans& saved = document.getViewTransform();
+        if (saved.getXDev() != 0 && saved.getYDev() != 0)
+            view._conv2D = saved;
+    };
+    services.storePlanConversion = [](Document& document, const devTrans& conversion) {
+        document.setViewTransform(conversion);
+    };
+    services.modalDialogRunning = [] { return gApp != nullptr && gApp->modalDepth() > 0; };
+    return services;
+}
+
 ViewServices& viewServices()
 {
-    static ViewServices services;
+    static ViewServices services = documentViewServices();
     return services;
 }
 
@@ -58,13 +100,13 @@ layerGroup* VadreViewBase::getLayerGroup()
 {
     const bool planOwned = (mWindow != nullptr && mWindow->is3DWindow()) || mType == kViewDetail;
     if (planOwned) {
-        if (mPlan == nullptr)
-            return &getMainLayerGroup();
-        QV_NOT_BUILT("basePlan::getLayerGroup");
+        // A plan that keeps no layers of its own counts as absent.
+        auto* owner = dynamic_cast<LayerOwner*>(mPlan);
+        return owner != nullptr ? owner->getLayerGroup() : &getMainLayerGroup();
     }
     if (!mDocument)
         return &getMainLayerGroup();
-    QV_NOT_BUILT("Document::getLayerGroup");
+    return mDocument->getLayerGroup();
 }
 
 void VadreViewBase::reset()
@@ -169,9 +211,10 @@ void VadreView::setDocument(std::shared_ptr<Document> document)
     const bool changed = document.get() != mDocument.get();
     VadreViewBase::setDocument(std::move(document));
     if (changed && mDocument) {
-        if (!viewServices().applyPlanConversion)
-            QV_NOT_BUILT("Document::getPlanConversion");
-        viewServices().applyPlanConversion(*mDocument, *this);
+        if (viewServices().applyPlanConversion)
+            viewServices().applyPlanConversion(*mDocument, *this);
+        else
+            documentViewServices().applyPlanConversion(*mDocument, *this);
     }
 }
 
@@ -181,8 +224,12 @@ bool VadreView::isDrawingView() const
 {
     if (mType == vwPLAN || mType == kViewDetail || mType == kViewMaterials)
         return true;
-    if (is3DView() && mPlan != nullptr)
-        QV_NOT_BUILT("viewScene::getSceneKind");
+    if (is3DView()) {
+        if (const viewScene* scene = sceneOfPlan(mPlan)) {
+            const int32_t kind = scene->getSceneKind();
+            return kind == 4 || kind == 6;
+        }
+    }
     return false;
 }
 
@@ -194,9 +241,17 @@ int VadreView::getSceneMode() const
         return 4;
     if (!is3DView())
         return 0;
-    if (mPlan == nullptr)
+    const viewScene* scene = sceneOfPlan(mPlan);
+    if (scene == nullptr)
         return 1;
-    QV_NOT_BUILT("viewScene::getSceneKind");
+    switch (scene->getSceneKind()) {
+    case 2:
+    case 3:
+    case 7:
+    case 8:
+    case 9: return 3;
+    default: return 1;
+    }
 }
 
 int VadreView::getToolbarMode(int flags) const
@@ -224,7 +279,22 @@ void VadreView::setConversion(const genTrans& conversion)
         return;
     }
     // A 3D conversion goes to the view's scene.
-    QV_NOT_BUILT("viewScene::setConversion3D");
+    if (viewScene* scene = sceneOfPlan(mPlan))
+        scene->setConversion(conversion);
+}
+
+Location VadreView::projectToPlan(const Location3& point) const
+{
+    const viewScene* scene = sceneOfPlan(mPlan);
+    QV_CHECK_NOT_NULL(scene);
+    return scene->projectToPlan(point);
+}
+
+const devTrans3& VadreView::getSceneTrans() const
+{
+    const viewScene* scene = sceneOfPlan(mPlan);
+    QV_CHECK_NOT_NULL(scene);
+    return scene->getSceneTrans();
 }
 
 void VadreView::setConversion2D(const devTrans& conversion)
@@ -232,9 +302,10 @@ void VadreView::setConversion2D(const devTrans& conversion)
     QV_ASSERT(conversion.getXDev() != 0 && conversion.getYDev() != 0);
     _conv2D = conversion;
     if (mType == vwPLAN && mDocument) {
-        if (!viewServices().storePlanConversion)
-            QV_NOT_BUILT("Document::setPlanConversion");
-        viewServices().storePlanConversion(*mDocument, _conv2D);
+        if (viewServices().storePlanConversion)
+            viewServices().storePlanConversion(*mDocument, _conv2D);
+        else
+            mDocument->setViewTransform(_conv2D);
     }
 }
 
@@ -297,10 +368,14 @@ DoubleRect VadreView::clampZoomRect(const DoubleRect& rect, double scale, double
 void VadreView::zoomToRect(const DoubleRect& rect)
 {
     const DoubleRect fitted = clampZoomRect(rect, _conv2D.getAbsScale(), unitBaseLength());
-    if (!mDetached && getBasePlanWindow() != nullptr)
-        QV_NOT_BUILT("basePlanWindow::takeDownFeedback");
-    if (mPlan != nullptr && is3DView())
-        QV_NOT_BUILT("viewScene::fitToRect");
+    if (!mDetached) {
+        if (basePlanWindow* planWindow = getBasePlanWindow())
+            planWindow->takeDownFeedback();
+    }
+    if (mPlan != nullptr && is3DView()) {
+        if (viewScene* scene = sceneOfPlan(mPlan))
+            scene->fitToRect(fitted);
+    }
     _conv2D.fitToExtent(fitted);
 }
 
@@ -419,14 +494,31 @@ std::string VadreView::describeView() const
     switch (mType) {
     case vwPLAN: return isSpecialWindow() ? texts[3] : texts[1];
     case kViewDetail:
-        if (mPlan != nullptr)
-            QV_NOT_BUILT("cadDetail::getName");
+        if (const cadDetail* detail = (mPlan != nullptr ? cadDetail::detailOf(mPlan) : nullptr))
+            return detail->getName();
         return texts[2];
     case kView3D:
-    case kViewRendered3D:
-        if (mPlan != nullptr)
-            QV_NOT_BUILT("viewScene::getSceneKind");
-        return texts[0];
+    case kViewRendered3D: {
+        const viewScene* scene = sceneOfPlan(mPlan);
+        if (scene == nullptr)
+            return texts[0];
+        std::string text;
+        const int32_t kind = scene->getSceneKind();
+        switch (kind) {
+        case 2: text = texts[10]; break;
+        case 3: text = texts[11]; break;
+        case 4: text = texts[8]; break;
+        case 6: text = texts[9]; break;
+        case 8: text = texts[6]; break;
+        case 9: text = texts[7]; break;
+        default: return texts[0];
+        }
+        if (kind == 2 || kind == 3) {
+            if (const camera* sceneCamera = scene->getCamera())
+                text = getResString(sceneCamera->_perspective != 0 ? 2299 : 2298) + " " + text;
+        }
+        return text;
+    }
     case kViewMaterials: return texts[4];
     case kViewRaytrace: return texts[13];
     default: return texts[0];
@@ -459,11 +551,15 @@ void VadreView::updateTitle()
 {
     if (mWindow == nullptr || !mDocument)
         return;
-    if (!viewServices().documentTitleName)
-        QV_NOT_BUILT("Document::getTitleName");
-    std::string text = viewServices().documentTitleName(*mDocument) + ": " + describeView();
-    if (is3DView() && mPlan != nullptr)
-        QV_NOT_BUILT("viewScene::getCamera");
+    std::string text = (viewServices().documentTitleName ? viewServices().documentTitleName(*mDocument)
+                                                         : documentTitleName(*mDocument)) +
+                       ": " + describeView();
+    if (is3DView()) {
+        if (const viewScene* scene = sceneOfPlan(mPlan)) {
+            if (const camera* sceneCamera = scene->getCamera())
+                text += " - " + sceneCamera->getName();
+        }
+    }
     const int32_t number = assignWindowNumber(text);
     if (number > 0)
         text += " - " + std::to_string(number + 1);
@@ -501,8 +597,10 @@ void VadreView::onTimer(int id)
     const int32_t minutes = PrefMgr::getIntPref(kPrefAutosaveMinutes);
     if (minutes == 0 || static_cast<int32_t>(mAutosaveTicks) < 2 * minutes)
         return;
-    if (getBasePlanWindow() != nullptr)
-        QV_NOT_BUILT("EditInfo::getEMove");
+    if (basePlanWindow* planWindow = getBasePlanWindow()) {
+        if (planWindow->getMoveEdit() != nullptr)
+            return;
+    }
     if (autosaveNow())
         mAutosaveTicks = 0;
 }
@@ -517,10 +615,18 @@ bool VadreView::autosaveNow()
         return false;
     if (mAutosaveCount < 0 || !mDocument)
         return false;
-    ViewServices& services = viewServices();
-    if (!services.modificationCount || !services.setModificationCount || !services.autosavePath ||
-        !services.saveDocumentTo)
-        QV_NOT_BUILT("Document::saveAutosave");
+    ViewServices services = documentViewServices();
+    {
+        const ViewServices& installed = viewServices();
+        if (installed.modificationCount)
+            services.modificationCount = installed.modificationCount;
+        if (installed.setModificationCount)
+            services.setModificationCount = installed.setModificationCount;
+        if (installed.autosavePath)
+            services.autosavePath = installed.autosavePath;
+        if (installed.saveDocumentTo)
+            services.saveDocumentTo = installed.saveDocumentTo;
+    }
     const int32_t count = services.modificationCount(*mDocument);
     if (count == mAutosaveCount)
         return true;

@@ -24,6 +24,9 @@ class genPlanInfo;
 class genTrans;
 class lobject;
 class VadreView;
+class devTrans3;
+class Location;
+class Location3;
 class layerGroup;
 
 // View types.
@@ -157,6 +160,12 @@ public:
     devTrans& getTransform() { return _conv2D; }
     const devTrans& getTransform() const { return _conv2D; }
     const devTrans& getDevTrans() const { return _conv2D; }
+    // The scene conversion of a 3D view (its scene keeps it).
+    const devTrans3& getSceneTrans() const;
+    // The view's option bit (kept by the plan it shows; false without one).
+    bool getOption(int32_t option) const { return planHasFlag(option); }
+    // A point of a 3D view's scene projected into plan coordinates.
+    Location projectToPlan(const Location3& point) const;
     void setConversion(const genTrans& conversion);
     void setConversion2D(const devTrans& conversion);
     double getScreenScale() const;

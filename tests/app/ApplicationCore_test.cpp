@@ -211,19 +211,32 @@ TEST_F(ApplicationCoreTest, StepsOfPartsNotInThisBuildAreLoggedAsSkipped)
 {
     LogReader log;
     ASSERT_TRUE(core->startSession());
+    PrefMgr::instance().integer(ApplicationCore::kLibraryBrowserPref) |= ApplicationCore::kLibraryBrowserBit;
     ASSERT_TRUE(core->initialize());
+    EXPECT_TRUE(core->libraryAttributeWasSet());
     const auto lines = log.lines();
-    for (const char* step : {"Initializing materials manager", "Loading paper sizes", "Initializing toolbars",
-                             "Initializing commands", "Checking OpenGL drivers"}) {
+    for (const char* step : {"Initializing materials manager", "Initializing system fonts",
+                             "Initializing library browser", "Initializing toolbars", "Initializing commands",
+                             "Checking OpenGL drivers"}) {
         auto it = std::find(lines.begin(), lines.end(), step);
         ASSERT_NE(it, lines.end()) << step;
         ASSERT_NE(it + 1, lines.end());
         EXPECT_EQ(*(it + 1), startup_text::skipped) << step;
     }
+    // A skipped step names the missing piece it reached.
+    auto materials = std::find(lines.begin(), lines.end(), "Initializing materials manager");
+    ASSERT_GE(lines.end() - materials, 3);
+    EXPECT_EQ(*(materials + 2), "\t   (materialsManager::initialize)");
     // Steps that ran are not marked.
-    auto help = std::find(lines.begin(), lines.end(), "Initializing help");
-    ASSERT_NE(help, lines.end());
-    EXPECT_NE(*(help + 1), startup_text::skipped);
+    for (const char* step : {"Initializing help", "Loading paper sizes", "Loading unit conversions"}) {
+        auto it = std::find(lines.begin(), lines.end(), step);
+        ASSERT_NE(it, lines.end()) << step;
+        ASSERT_NE(it + 1, lines.end());
+        EXPECT_NE(*(it + 1), startup_text::skipped) << step;
+    }
+    // The library browser step cleared the browser bit whatever else it did.
+    EXPECT_EQ(PrefMgr::instance().integer(ApplicationCore::kLibraryBrowserPref) & ApplicationCore::kLibraryBrowserBit,
+              0);
 }
 
 TEST_F(ApplicationCoreTest, WithoutAMainFrameTheStartUpFailsAndQuits)

@@ -6,6 +6,7 @@
 #include <wx/zipstrm.h>
 
 #include "app/AppServicesFixture.h"
+#include "app/AppFolders.h"
 #include "app/ProgramFolders.h"
 #include "objectmodel/pictIO.h"
 #include "platform/ShellFolders.h"
@@ -101,7 +102,10 @@ TEST_F(ProgramFoldersTest, ProgramAndLibraryFolders)
 
 TEST_F(ProgramFoldersTest, DataFilesFallBackFromUserSettingsToProgramData)
 {
-    EXPECT_EQ(findUnitsFile().resolve(), program() + "units.dat"); // in neither: the last folder
+    // In neither: the installed data file (and when that is missing too, the
+    // last folder, the same path).
+    EXPECT_EQ(findUnitsFile().resolve(), getDataFolder() + "units.dat");
+    EXPECT_EQ(findPaperSizesFile().resolve(), getDataFolder() + "sheetSizes.sheet");
     qvtest::writeFile(mProgram / "units.dat", "x");
     EXPECT_EQ(findUnitsFile().resolve(), program() + "units.dat");
     qvtest::writeFile(mSettings / "units.dat", "x");

@@ -10,6 +10,8 @@
 #include "cad/FindInfo.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "error/Checks.h"
+#include "printing/pictframe.h"
 #include "document/plan.h"
 #include "layers/LayerSet.h"
 #include "objectmodel/baseIOStream.h"
@@ -353,4 +355,28 @@ TEST(PicturePending, PendingObjectsGoWithTheirPicture)
     owner->addCADObject(new CountedLine(deleted), -1, false);
     owner.reset();
     EXPECT_EQ(deleted, 2);
+}
+
+TEST(PictureSheetFrame, MadeOnceWhenMissingAndTakesAnotherFramesBox)
+{
+    picture owner(nullptr);
+    EXPECT_THROW(owner.getSheetFrame(), ArtException);
+    pictframe* frame = owner.getOrCreateSheetFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(owner.getSheetFrameIndex(), frame->getSequence());
+    EXPECT_EQ(owner.getCADList().at(frame->getSequence()), frame);
+    EXPECT_DOUBLE_EQ(frame->getBoxAxis().direction.y, -1.0);
+    EXPECT_EQ(owner.getOrCreateSheetFrame(), frame);
+    EXPECT_EQ(owner.getSheetFrame(), frame);
+    const int32_t count = owner.countObjects();
+    owner.ensureSheetFrame();
+    EXPECT_EQ(owner.countObjects(), count) << "a second frame is never made";
+
+    pictframe other;
+    other.setAxis(Location(1, 2), Location(1, 12));
+    other.setWidth(8.5);
+    owner.setFrame(other);
+    EXPECT_EQ(&owner.getFrame(), frame);
+    EXPECT_EQ(frame->getBoxAxis().start, Location(1, 2));
+    EXPECT_DOUBLE_EQ(frame->getWidth(), 8.5);
 }

@@ -18,8 +18,10 @@
 #include "geometry/DraftUnits.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "error/NotBuilt.h"
 #include "geometry/devTrans.h"
 #include "objectmodel/baseIOStream.h"
+#include "support/GenPlanInfoStandIns.h"
 #include "support/TestFolders.h"
 #include "utility/DiagnosticsCapture.h"
 
@@ -35,49 +37,7 @@ size_t countCode(const qvtest::DiagnosticsCapture& capture, int32_t code)
     return n;
 }
 
-// Stand-ins for the bodies of the plan-wide defaults that other parts of
-// the program own and have not registered: each writes a tag and reading
-// checks it, so that a body read at the wrong place fails.
-constexpr int32_t bodyTag = 0x51D0C000;
-void writeBodyTag(const genPlanInfo&, baseIOStream& stream, int32_t)
-{
-    stream.write4(bodyTag);
-}
-void readBodyTag(genPlanInfo&, baseIOStream& stream, int32_t index)
-{
-    if (index != genPlanInfoLegacy::body)
-        return;
-    int32_t tag = 0;
-    stream.read4(tag);
-    if (tag != bodyTag)
-        throw baseIOStream::badData;
-}
-int32_t noEntries(const genPlanInfo&)
-{
-    return 0;
-}
-
-class ScopedBodyStandIns
-{
-public:
-    ScopedBodyStandIns()
-    {
-        for (int32_t i = 0; i < static_cast<int32_t>(genPlanInfoBody::count); ++i) {
-            const auto body = static_cast<genPlanInfoBody>(i);
-            if (genPlanInfoBodies::hooksOf(body).read == nullptr)
-                mPrevious.emplace_back(
-                    body, genPlanInfoBodies::registerHooks(body, {&readBodyTag, &writeBodyTag, &noEntries}));
-        }
-    }
-    ~ScopedBodyStandIns()
-    {
-        for (auto& [body, hooks] : mPrevious)
-            genPlanInfoBodies::registerHooks(body, hooks);
-    }
-
-private:
-    std::vector<std::pair<genPlanInfoBody, genPlanInfoBodyHooks>> mPrevious;
-};
+using qvtest::ScopedBodyStandIns;
 
 // A document with floors 1 and 3, plan-wide defaults and a few stored
 // values.
@@ -590,6 +550,46 @@ TEST_F(DocumentFileTest, EmptyFileIsRefused)
     Document document;
     EXPECT_FALSE(document.openFile(path.string(), false));
     EXPECT_EQ(countCode(capture, 272015535), 1u);
+}
+
+TEST_F(DocumentFileTest, HeldAndOldFormatFilesAreRefusedAndLeftAlone)
+{
+    // A plan that another document holds locked.
+    const std::filesystem::path held = folder / "held.plan";
+    {
+        auto source = makeSample();
+        source->setPathName(held.string());
+        ASSERT_EQ(source->save(true), 0);
+    }
+    const std::string heldBefore = readFile(held);
+    Document holder;
+    ASSERT_TRUE(holder.lockFile(held.string()));
+    {
+        qvtest::DiagnosticsCapture capture;
+        Document document;
+        EXPECT_FALSE(document.openFile(held.string(), false));
+        EXPECT_EQ(countCode(capture, 272032141), 1u);
+        EXPECT_EQ(document.getFloorCount(), 0);
+    }
+    holder.releaseFileLock();
+    EXPECT_EQ(readFile(held), heldBefore);
+
+    // A file without the signature is taken for the older one-file-per-floor
+    // format; without its ".pl1" file it cannot be opened.
+    const std::filesystem::path old = folder / "old.plan";
+    {
+        std::ofstream out(old, std::ios::binary);
+        out << "PLANDATA of an older program";
+    }
+    {
+        qvtest::DiagnosticsCapture capture;
+        Document document;
+        EXPECT_FALSE(document.openFile(old.string(), false));
+        EXPECT_EQ(countCode(capture, 272015536), 1u);
+        EXPECT_EQ(document.getPathName(), "");
+    }
+    EXPECT_EQ(readFile(old), "PLANDATA of an older program");
+    EXPECT_FALSE(std::filesystem::exists(folder / "old.pl1"));
 }
 
 TEST_F(DocumentFileTest, QueryCloseAndCloseContents)

@@ -403,6 +403,8 @@ TEST_F(DocumentFilesTest, ArchiveFoldersOfTwoPlansWithTheSameTitleDiffer)
     const std::string folderB = Document::archiveFolder(b, false);
     EXPECT_NE(folderA, folderB);
     EXPECT_EQ(folderA, getUserDataDir() + "Archives/House_" + sha1Hex(path("one/House")) + "/");
+    // The archives are the run's: an earlier repeat of this test made it.
+    fs::remove_all(folderA);
     EXPECT_FALSE(fs::exists(folderA));
     EXPECT_EQ(Document::archiveFolder(a, true), folderA);
     EXPECT_TRUE(fs::is_directory(folderA));
@@ -411,6 +413,8 @@ TEST_F(DocumentFilesTest, ArchiveFoldersOfTwoPlansWithTheSameTitleDiffer)
 TEST_F(DocumentFilesTest, LegacyArchiveFolderOfAnOlderPlanMovesIntoTheArchives)
 {
     const std::string planPath = path("Cabin.plan");
+    // The archives are the run's: an earlier repeat of this test filled it.
+    fs::remove_all(getUserDataDir() + "Archives/Cabin_" + sha1Hex(path("Cabin")) + "/");
     writeBytes(planPath, planHeader(1370));
     writeBytes(mFolder / "Cabin_archive" / "Cabin_1104.plan", planHeader(1104));
     const std::string folder = Document::archiveFolder(planPath, false);

@@ -1,13 +1,20 @@
 // The document's questions about the table of open views and its upkeep of
 // them, against a table of ten slots kept by the test.
+#include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "geometry/Segment2D.h"
+#include "objectmodel/RelativeReference.h"
 #include "error/MessagingSystem.h"
 
 namespace
@@ -26,12 +33,19 @@ struct Slot
     int16_t sceneFloor = 1;
     int16_t planNumber = 1;
     int16_t reference = -1;
+    int16_t previous = -1;
+    // A real plan the slot shows (planOf answers it when set).
+    const void* shownPlan = nullptr;
     // What the document did to the slot.
     int refreshed = 0;
     int reset = 0;
     int invalidated = 0;
     int closeRequests = 0;
     std::vector<int16_t> floorsSet;
+    std::vector<int16_t> sceneFloors;
+    int marked = 0;
+    int floorChangesShown = 0;
+    std::vector<std::pair<const lobject*, int32_t>> redraws;
 };
 
 class FakeViewTable : public Document::ViewTable
@@ -56,7 +70,12 @@ public:
     VadreView* view(int slot) override { return token(slot); }
     bool isWindowValid(int slot) override { return at(slot).inUse; }
     Document* documentOf(int slot) override { return at(slot).document; }
-    const void* planOf(int slot) override { return at(slot).plan ? &at(slot).plan : nullptr; }
+    const void* planOf(int slot) override
+    {
+        if (at(slot).shownPlan != nullptr)
+            return at(slot).plan ? at(slot).shownPlan : nullptr;
+        return at(slot).plan ? &at(slot).plan : nullptr;
+    }
     int viewType(int slot) override { return at(slot).type; }
     bool hasWindow(int slot) override { return at(slot).window; }
     bool isPlanWindow(int slot) override { return at(slot).window && at(slot).planWindow; }
@@ -104,6 +123,13 @@ public:
         return at(slot).type != 9;
     }
     void rebindOtherView(Document&, const Document::ViewState& state) override { rebound.push_back(state.slot); }
+    int16_t previousFloor(int slot) override { return at(slot).previous; }
+    void setPreviousFloor(int slot, int16_t floor) override { at(slot).previous = floor; }
+    void moveSceneToFloor(int slot, int16_t floor) override { at(slot).sceneFloors.push_back(floor); }
+    void markView(int slot) override { ++at(slot).marked; }
+    void showFloorChange(int slot) override { ++at(slot).floorChangesShown; }
+    void redrawObject(int slot, lobject* object, int32_t mode) override { at(slot).redraws.emplace_back(object, mode); }
+    bool is3DView(int slot) override { return at(slot).type == 3; }
 
     std::array<Slot, kSlotCount> slots{};
     std::array<char, kSlotCount> tokens{};
@@ -299,4 +325,241 @@ TEST(DocumentViews, FloorPlanViewsAreGivenAFloorThatExistsAfterAReload)
     EXPECT_EQ(table.rebound, (std::vector<int>{3}));
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_EQ(table[slot].plan, 1) << slot;
+}
+
+TEST(DocumentViews, SteppingAViewBetweenFloors)
+{
+    Document document;
+    for (int16_t i = 1; i <= 3; ++i)
+        document.setFloorPlan(i, new plan(&document));
+    FakeViewTable table;
+    Slot& view = table.show(4, document, 1);
+    view.planNumber = 2;
+
+    // Up one floor: the view shows floor 3 and remembers floor 2.
+    EXPECT_EQ(document.stepViewFloor(table.token(4), 1), 1);
+    EXPECT_EQ(view.floorsSet, (std::vector<int16_t>{3}));
+    EXPECT_EQ(view.previous, 2);
+    EXPECT_EQ(view.floorChangesShown, 1);
+    EXPECT_EQ(view.marked, 0);
+
+    // Up from the top floor: nothing changes.
+    EXPECT_EQ(document.stepViewFloor(table.token(4), 1), 0);
+    EXPECT_EQ(view.planNumber, 3);
+    EXPECT_EQ(view.previous, 2);
+
+    // Step 0 goes back to the previous floor and remembers the one left.
+    EXPECT_EQ(document.stepViewFloor(table.token(4), 0), 1);
+    EXPECT_EQ(view.planNumber, 2);
+    EXPECT_EQ(view.previous, 3);
+
+    // Down two floors: floor 0 does not exist.
+    EXPECT_EQ(document.stepViewFloor(table.token(4), -2), 0);
+    EXPECT_EQ(view.planNumber, 2);
+
+    // A view that remembers no floor cannot go back.
+    Slot& fresh = table.show(5, document, 1);
+    fresh.planNumber = 1;
+    EXPECT_EQ(document.stepViewFloor(table.token(5), 0), 0);
+    EXPECT_TRUE(fresh.floorsSet.empty());
+}
+
+TEST(DocumentViews, SettingTheFloorOfAView)
+{
+    Document document;
+    document.setFloorPlan(1, new plan(&document));
+    document.setFloorPlan(3, new plan(&document));
+    FakeViewTable table;
+    Slot& view = table.show(0, document, 3);
+    view.planNumber = 1;
+
+    // Out of range: nothing at all.
+    document.setViewFloor(7, 1, table.token(0), true);
+    document.setViewFloor(-1, 1, table.token(0), true);
+    EXPECT_EQ(view.previous, -1);
+
+    // An empty floor: only the previous floor is remembered.
+    document.setViewFloor(2, 1, table.token(0), true);
+    EXPECT_EQ(view.previous, 1);
+    EXPECT_TRUE(view.floorsSet.empty());
+    EXPECT_EQ(view.marked, 0);
+    EXPECT_EQ(view.floorChangesShown, 0);
+
+    document.setViewFloor(3, 1, table.token(0), true);
+    EXPECT_EQ(view.floorsSet, (std::vector<int16_t>{3}));
+    EXPECT_EQ(view.sceneFloors, (std::vector<int16_t>{3}));
+    EXPECT_EQ(view.marked, 1);
+    EXPECT_EQ(view.floorChangesShown, 1);
+
+    // A view the table does not hold is left alone.
+    char stranger = 0;
+    document.setViewFloor(1, 3, reinterpret_cast<VadreView*>(&stranger), true);
+    EXPECT_EQ(view.floorsSet.size(), 1u);
+}
+
+TEST(DocumentViews, RemovingAFloorTakesItFromEveryViewThatShowsIt)
+{
+    Document document;
+    Document other;
+    auto* floor = new plan(&document);
+    document.setFloorPlan(1, floor);
+    document.setFloorPlan(2, new plan(&document));
+    FakeViewTable table;
+    Slot& mine = table.show(0, document, 1);
+    mine.shownPlan = floor;
+    // A slot of another document that shows the floor loses it too.
+    Slot& foreign = table.show(1, other, 1);
+    foreign.shownPlan = floor;
+    Slot& elsewhere = table.show(2, document, 1);
+    elsewhere.shownPlan = document.getFloorPlan(2);
+
+    document.removeFloor(1);
+    EXPECT_EQ(document.getFloorPlan(1), nullptr);
+    EXPECT_EQ(mine.plan, 0);
+    EXPECT_EQ(foreign.plan, 0);
+    EXPECT_EQ(elsewhere.plan, 1);
+}
+
+TEST(DocumentViews, RedrawingAnObjectReachesThePlanWindowsThatShowItsPlan)
+{
+    Document document;
+    auto* first = new plan(&document);
+    auto* second = new plan(&document);
+    document.setFloorPlan(1, first);
+    document.setFloorPlan(2, second);
+    Document other;
+    FakeViewTable table;
+    table.show(0, document, 1).shownPlan = first;
+    table.show(1, document, 1).shownPlan = second;
+    table.show(2, other, 1).shownPlan = first;
+    Slot& scene = table.show(3, document, 3);
+    scene.shownPlan = first;
+
+    document.redrawObject(first, nullptr, 2, true);
+    EXPECT_EQ(table[0].redraws, (std::vector<std::pair<const lobject*, int32_t>>{{nullptr, 2}}));
+    EXPECT_TRUE(table[1].redraws.empty());
+    EXPECT_TRUE(table[2].redraws.empty());
+    EXPECT_TRUE(scene.redraws.empty());
+
+    // While redrawing is held a whole-plan redraw becomes a plain one.
+    document.holdRedraw();
+    document.redrawObject(first, nullptr, 2, false);
+    document.releaseRedraw();
+    document.redrawObject(first, nullptr, 2, false);
+    EXPECT_EQ(table[0].redraws, (std::vector<std::pair<const lobject*, int32_t>>{{nullptr, 2}, {nullptr, -1}, {nullptr, 2}}));
+}
+
+namespace
+{
+// A line tied to another object by a relative reference.
+class FollowingLine : public Line
+{
+public:
+    FollowingLine(basePlan* floor, bool moves) : Line(Segment2D(Location(0, 0), Location(10, 0)), floor), mMoves(moves) {}
+    bool isAttachedTo(const lobject& object) const override { return target == &object; }
+    bool followTarget(lobject&) override
+    {
+        ++follows;
+        return mMoves;
+    }
+    const lobject* target = nullptr;
+    int follows = 0;
+
+private:
+    bool mMoves;
+};
+} // namespace
+
+TEST(DocumentViews, ObjectsTiedToAChangedObjectFollowItOnce)
+{
+    Document document;
+    auto* floor = new plan(&document);
+    document.setFloorPlan(1, floor);
+    FakeViewTable table;
+    Slot& view = table.show(0, document, 1);
+    view.shownPlan = floor;
+
+    auto* target = new Line(Segment2D(Location(0, 0), Location(0, 10)), floor);
+    auto* moving = new FollowingLine(floor, true);
+    auto* still = new FollowingLine(floor, false);
+    auto* unrelated = new FollowingLine(floor, true);
+    for (Line* line : std::vector<Line*>{target, moving, still, unrelated})
+        floor->getCadPtr()->addCADObject(line, -1, false);
+    ASSERT_EQ(target->getBasePlanPtr(), floor);
+    moving->target = target;
+    still->target = target;
+    // The unrelated line is listed but no longer refers to the target.
+    RelativeReferenceRegistry& references = document.getReferenceMap();
+    for (FollowingLine* line : {moving, still, unrelated})
+        references.add(target->getID(), line->getID());
+
+    std::set<lobject*> handled;
+    document.updateRelativeReferences(handled, *target);
+    EXPECT_EQ(moving->follows, 1);
+    EXPECT_EQ(still->follows, 1);
+    EXPECT_EQ(unrelated->follows, 0);
+    // Each follower is redrawn before it follows; the one that moved is
+    // redrawn again as a whole; the one that did not makes the views
+    // refresh instead.
+    size_t movingRedraws = 0;
+    size_t stillRedraws = 0;
+    for (const auto& [object, mode] : view.redraws) {
+        if (object == moving)
+            ++movingRedraws;
+        if (object == still)
+            ++stillRedraws;
+    }
+    EXPECT_EQ(movingRedraws, 2u);
+    EXPECT_EQ(stillRedraws, 1u);
+    EXPECT_EQ(view.refreshed, 1);
+
+    // The same change does not pass them twice.
+    document.updateRelativeReferences(handled, *target);
+    EXPECT_EQ(moving->follows, 1);
+    EXPECT_EQ(still->follows, 1);
+
+    // An object on no plan looks nothing up.
+    Line loose(Segment2D(Location(0, 0), Location(1, 1)));
+    std::set<lobject*> fresh;
+    document.updateRelativeReferences(fresh, loose);
+    EXPECT_TRUE(fresh.empty());
+}
+
+TEST(DocumentViews, RebuildingEvery3DFormInvalidatesTheViewsThatShow3D)
+{
+    Document document;
+    document.setFloorPlan(1, new plan(&document));
+    FakeViewTable table;
+    table.show(0, document, 1);
+    table.show(1, document, 3);
+    document.rebuildAll3D();
+    EXPECT_EQ(table[0].invalidated, 0);
+    EXPECT_EQ(table[1].invalidated, 2);
+}
+
+TEST(DocumentFloorsDetails, FloorOneGathersTheDetailsOfTheOtherFloors)
+{
+    Document document;
+    for (int16_t i = 0; i <= 2; ++i)
+        document.setFloorPlan(i, new plan(&document));
+    auto addDetail = [&](int16_t floor, int32_t kind) {
+        auto* detail = new cadDetail(&document);
+        detail->setKind(kind);
+        document.getFloorPlan(floor)->addCadDetail(detail);
+        return detail;
+    };
+    cadDetail* section = addDetail(0, 2);
+    cadDetail* elevation = addDetail(2, 4);
+    cadDetail* other = addDetail(2, 5);
+    cadDetail* own = addDetail(1, 3);
+    document.gatherCadDetailsOnFloor1();
+    const std::vector<cadDetail*>& first = document.getFloorPlan(1)->getCadDetails().getPtrVector();
+    for (cadDetail* moved : {section, elevation, own})
+        EXPECT_NE(std::find(first.begin(), first.end(), moved), first.end());
+    EXPECT_EQ(std::find(first.begin(), first.end(), other), first.end());
+    EXPECT_EQ(section->getFloorNumber(), 1);
+    EXPECT_EQ(elevation->getFloorNumber(), 1);
+    EXPECT_EQ(other->getFloorNumber(), 2);
+    const std::vector<cadDetail*>& third = document.getFloorPlan(2)->getCadDetails().getPtrVector();
+    EXPECT_EQ(std::find(third.begin(), third.end(), elevation), third.end());
 }

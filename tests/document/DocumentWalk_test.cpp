@@ -72,6 +72,8 @@ protected:
         name(member.get(), "member");
         name(child.get(), "child");
         name(room.get(), "room");
+        cameraMarker = std::make_unique<WalkMarker>();
+        name(cameraMarker.get(), "camera");
 
         Document::ObjectWalkParts parts;
         parts.wallOpenings = [this](lobject& wall, const Document::ObjectOperation& op) {
@@ -86,6 +88,10 @@ protected:
                 op(*room);
         };
         parts.lightFloorNumber = [this](const lobject& light) { return names[&light] == "light2" ? 2 : -1; };
+        parts.cameras = [this](plan& f, const Document::ObjectOperation& op) {
+            if (f.getFloorNumber() == 1)
+                op(*cameraMarker);
+        };
         Document::setObjectWalkParts(parts);
     }
     void TearDown() override { Document::setObjectWalkParts(savedParts); }
@@ -119,6 +125,7 @@ protected:
     std::unique_ptr<WalkMarker> member;
     std::unique_ptr<WalkMarker> child;
     std::unique_ptr<WalkMarker> room;
+    std::unique_ptr<WalkMarker> cameraMarker;
 };
 }
 
@@ -126,7 +133,7 @@ TEST_F(DocumentWalkTest, FunctionFormOrder)
 {
     const std::vector<std::string> expected = {
         // floor 1
-        "wall1", "wall2", "door", "cabinet", "block", "member", "child", "corner", "room", "lightAll", "platform",
+        "wall1", "wall2", "door", "cabinet", "block", "member", "child", "corner", "room", "lightAll", "camera", "platform",
         "linked", "owned", "floorSheet", "floorSheetObject", "free",
         // floor 2: only the lights of every floor and of floor 2
         "lightAll", "light2",
@@ -137,9 +144,9 @@ TEST_F(DocumentWalkTest, FunctionFormOrder)
 
 TEST_F(DocumentWalkTest, MemberAndRedrawFormsLeaveOutParts)
 {
-    const std::vector<std::string> member = {"wall1", "wall2", "door",     "cabinet", "block",  "child",
-                                             "corner", "room", "lightAll", "platform", "linked", "owned",
-                                             "lightAll", "light2"};
+    const std::vector<std::string> member = {"wall1",  "wall2",    "door",     "cabinet", "block",
+                                             "child",  "corner",   "room",     "lightAll", "camera",
+                                             "platform", "linked", "owned",    "lightAll", "light2"};
     EXPECT_EQ(walk(Document::WalkForm::member), member);
 
     std::vector<std::string> redraw = member;

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "Platform/foundation.h"
+#include "Wall/WallType.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "layers/LayerGroup.h"
+#include "objectmodel/managedObject.h"
+#include "schedule/schedule.h"
+#include "layers/LayerSet.h"
 #include "utility/DiagnosticsCapture.h"
 
 namespace
@@ -115,6 +121,88 @@ TEST(DocumentFloors, RolesFoundationAndAttic)
 
     EXPECT_EQ(document.findAtticFloor(), document.getFloorPlan(3));
     EXPECT_EQ(document.getTopRegularFloor(), document.getFloorPlan(2));
+}
+
+TEST(DocumentFloors, MovingAFloor)
+{
+    Document document;
+    addFloors(document, {0, 1, 2, 3});
+    plan* third = document.getFloorPlan(3);
+    third->setFloorFlags(3); // attic and (wrongly) foundation
+    const int32_t before = document.getModificationCount();
+
+    document.moveFloor(nullptr, 2, 2);
+    EXPECT_EQ(document.getModificationCount(), before);
+
+    document.moveFloor(nullptr, 3, 4);
+    EXPECT_EQ(document.getFloorCount(), 5);
+    EXPECT_EQ(document.getFloorPlan(3), nullptr);
+    ASSERT_EQ(document.getFloorPlan(4), third);
+    EXPECT_EQ(third->getFloorNumber(), 4);
+    EXPECT_FALSE(Document::isFoundationFloor(*third));
+    EXPECT_TRUE(Document::isAtticFloor(*third));
+    EXPECT_EQ(document.getModificationCount(), before + 1);
+
+    // An empty source changes nothing; so does a target that holds a floor,
+    // which would otherwise be lost.
+    document.moveFloor(nullptr, 3, 1);
+    EXPECT_NE(document.getFloorPlan(1), nullptr);
+    qvtest::DiagnosticsCapture capture;
+    plan* second = document.getFloorPlan(2);
+    document.moveFloor(nullptr, 4, 2);
+    EXPECT_EQ(capture.count(), 1u);
+    EXPECT_EQ(document.getFloorPlan(2), second);
+    EXPECT_EQ(document.getFloorPlan(4), third);
+    EXPECT_EQ(document.getModificationCount(), before + 1);
+}
+
+TEST(DocumentFloors, NewEmptyFloorWithoutANeighbour)
+{
+    Document document;
+    document.newEmptyFloor(2);
+    EXPECT_EQ(document.getFloorCount(), 3);
+    EXPECT_EQ(document.getFloorPlan(0), nullptr);
+    EXPECT_EQ(document.getFloorPlan(1), nullptr);
+    ASSERT_NE(document.getFloorPlan(2), nullptr);
+    EXPECT_EQ(document.getFloorPlan(2)->getFloorNumber(), 2);
+    EXPECT_EQ(document.getFloorPlan(2)->getDocPtr(), &document);
+    EXPECT_FALSE(Document::isFoundationFloor(*document.getFloorPlan(2)));
+
+    // Building from the nearest floor without one puts an empty floor in
+    // place and deletes the defaults it was given.
+    document.deleteAllFloors();
+    document.buildFloorFromNearest(nullptr, 3, new foundation());
+    EXPECT_EQ(document.getFloorCount(), 4);
+    EXPECT_NE(document.getFloorPlan(3), nullptr);
+}
+
+TEST(DocumentFloors, RedrawWalkVisitsEveryFloorInOrder)
+{
+    Document document;
+    addFloors(document, {1, 3, 4});
+    std::vector<int16_t> visited;
+    document.forEachFloorRedraw(-1, [&](plan& floor, const Document::RedrawFunction& redraw) {
+        visited.push_back(floor.getFloorNumber());
+        EXPECT_TRUE(static_cast<bool>(redraw));
+    });
+    EXPECT_EQ(visited, (std::vector<int16_t>{1, 3, 4}));
+}
+
+TEST(DocumentEdits, ChangeListHoldsEachObjectOnce)
+{
+    Document document;
+    plan a(nullptr);
+    plan b(nullptr);
+    std::vector<lobject*> changes;
+    Document::recordChange(&changes, &a);
+    Document::recordChange(&changes, &b);
+    Document::recordChange(&changes, &a);
+    Document::recordChange(&changes, nullptr);
+    Document::recordChange(nullptr, &a);
+    EXPECT_EQ(changes, (std::vector<lobject*>{&a, &b}));
+    EXPECT_FALSE(document.appliesCurrentSetting());
+    document.setAppliesCurrentSetting(true);
+    EXPECT_TRUE(document.appliesCurrentSetting());
 }
 
 TEST(DocumentFloors, NearestFloor)
@@ -271,9 +359,65 @@ TEST(DocumentSettings, LayerOwnerAndFlags)
 {
     Document document;
     EXPECT_EQ(document.getOwnerName(), "Plan View");
-    EXPECT_NE(document.getLayerGroup(), nullptr);
+    // Without plan-wide defaults the process-wide group answers.
+    EXPECT_EQ(document.getLayerGroup(), static_cast<layerGroup*>(&getMainLayerGroup()));
+    EXPECT_EQ(document.viewLayerSetName(1), "");
     EXPECT_FALSE(document.testGenInfoFlag(32));
     document.makeDefaultGenInfo();
+    // With them, the plan's own group and its view layer-set names.
+    EXPECT_EQ(document.getLayerGroup(), static_cast<layerGroup*>(&document.getGenInfo()->getMainLayerGroup()));
+    layerSetDefaults& names = document.getGenInfo()->getViewLayerSets();
+    names.mNames[layerSetDefaults::indexOfKind(1)] = "Working Set";
+    EXPECT_EQ(document.viewLayerSetName(1), "Working Set");
     document.setGenInfoFlag(37, true);
     EXPECT_TRUE(document.testGenInfoFlag(37));
+}
+
+TEST(DocumentSettings, WallTypesComeFromThePlanWideDefaults)
+{
+    Document document;
+    {
+        qvtest::DiagnosticsCapture capture;
+        EXPECT_EQ(&document.getWallType(3), &WallType::defaultWallType());
+        EXPECT_EQ(capture.count(), 1u);
+    }
+    document.makeDefaultGenInfo();
+    qvtest::DiagnosticsCapture capture;
+    EXPECT_EQ(&document.getWallType(0), &document.getGenInfo()->getWallType(0));
+    EXPECT_EQ(capture.count(), 0u);
+    // A missing picture file loads nothing.
+    EXPECT_FALSE(document.loadImage(""));
+    EXPECT_FALSE(document.loadImage("/no/such/folder/backdrop.png"));
+    EXPECT_EQ(document.getImage(), nullptr);
+}
+
+namespace
+{
+// A schedule the document's identity table holds.
+class RegisteredSchedule : public schedule, public managedObject<>
+{
+public:
+    explicit RegisteredSchedule(Document& document) : managedObject<>(document) {}
+};
+}
+
+TEST(DocumentSchedules, CollectingSkipsSchedulesThatAreGone)
+{
+    Document document;
+    auto* first = new RegisteredSchedule(document);
+    auto* second = new RegisteredSchedule(document);
+    document.registerSchedule(first);
+    document.registerSchedule(second);
+    EXPECT_EQ(document.getSchedules().size(), 2u);
+
+    std::vector<schedule*> schedules{nullptr};
+    document.collectSchedules(schedules);
+    EXPECT_EQ(schedules, (std::vector<schedule*>{first, second}));
+
+    // The second leaves the identity table; its entry stays until it is
+    // unregistered, but it no longer resolves.
+    document.getIDManager().erase(second->getID());
+    document.collectSchedules(schedules);
+    EXPECT_EQ(schedules, (std::vector<schedule*>{first}));
+    EXPECT_EQ(document.getSchedules().size(), 2u);
 }

@@ -358,12 +358,15 @@ TEST_F(PlanIOTest, ReadPlanFileRefusals)
     EXPECT_EQ(readPlanFile(file, nullptr, 1), nullptr);
     EXPECT_TRUE(reported(capture, codeNotAPlanFile));
 
-    // Without the document module a plan record cannot be placed anywhere.
+    // Without a document the floor read has nowhere to go: it is
+    // reported and dropped.
     pictIO plain;
     const fs::path p = folder / "plain.pl1";
     writeBytes(p, planRecord(1000, 1.0, -1.0, -1.0));
     ASSERT_GE(plain.open(p.string(), 0), 0);
-    EXPECT_THROW(readPlanFile(plain, nullptr, 1), NotBuiltError);
+    capture.clear();
+    EXPECT_EQ(readPlanFile(plain, nullptr, 1), nullptr);
+    EXPECT_EQ(capture.assertions("document != NULL"), 1u);
 
     // A refused version, and a second floor without a first.
     int installed = 0;

@@ -3,6 +3,7 @@
 #include <list>
 #include <vector>
 
+#include "PlanTestDoubles.h"
 #include "cabinets/cabinet.h"
 #include "document/SeriesNumbering.h"
 #include "document/plan.h"
@@ -65,22 +66,7 @@ TEST(PlanCoreNumbering, AddCabinetTakesTheFirstFreeSlot)
 
 namespace
 {
-class FloorCamera : public camera
-{
-public:
-    FloorCamera(int32_t number, int* deletions = nullptr) : mDeletions(deletions) { setNumber(number); }
-    ~FloorCamera() override
-    {
-        if (mDeletions != nullptr)
-            ++*mDeletions;
-    }
-    double getFieldOfView() const override { return 0.0; }
-    double getNearDistance() const override { return 0.0; }
-    double getTilt() const override { return 0.0; }
-    Edge3D getViewEdge() const override { return Edge3D(); }
-    bool isStored() const override { return false; }
-    int* mDeletions;
-};
+using FloorCamera = qvtest::TestCamera;
 
 std::vector<int32_t> numbersOn(const plan& floor)
 {

@@ -9,10 +9,18 @@
 #include <string>
 
 #include "cad/picture.h"
+#include "cabinets/cabinet.h"
+#include "cad/cadDetail.h"
+#include "electrical/Electrical.h"
 #include "document/ScopedPropertyRestore.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "document/subDocument.h"
+#include "document/subDocInfo.h"
+#include "Text/DefaultTextObject.h"
+#include "printing/printerSetupInfo.h"
+#include "printing/sheetSetup.h"
+#include "layers/LayerObject.h"
 #include "error/Checks.h"
 #include "error/NotBuilt.h"
 #include "dimensions/DimensionDefaults.h"
@@ -28,18 +36,15 @@
 #include "render3d/camera.h"
 #include "rooms/roomParam.h"
 #include "utility/DiagnosticsCapture.h"
+#include "PlanTestDoubles.h"
 
 namespace
 {
-// Counts its own destruction so that tests can see each object deleted once.
-class CountedObject : public lobject
-{
-public:
-    explicit CountedObject(int* deletions) : mDeletions(deletions) {}
-    ~CountedObject() override { ++*mDeletions; }
-    int16_t which() const override { return 77; }
-    int* mDeletions;
-};
+using qvtest::CountedObject;
+using qvtest::DefaultsDocument;
+using qvtest::Loose;
+using PlacedCamera = qvtest::TestCamera;
+using SheetPlan = qvtest::TestSheet;
 
 size_t reportsOf(const qvtest::DiagnosticsCapture& capture, int32_t code)
 {
@@ -252,9 +257,32 @@ TEST(PlanCoreClearContents, EmptiesEveryOwnedContainerAndDeletesEachObjectOnce)
     floor.getPlanObjects().add(shared);
     floor.getLinkedObjectList().push_back(shared); // listed twice: deleted once
     floor.addObjectOfKind(new CountedObject(&deletions));
+    // The typed containers.
+    struct CountedCabinet : cabinet {
+        explicit CountedCabinet(int* d) : mDeletions(d) {}
+        ~CountedCabinet() override { ++*mDeletions; }
+        int* mDeletions;
+    };
+    struct CountedDetail : cadDetail {
+        explicit CountedDetail(int* d) : cadDetail(nullptr), mDeletions(d) {}
+        ~CountedDetail() override { ++*mDeletions; }
+        int* mDeletions;
+    };
+    struct CountedElectrical : Electrical {
+        explicit CountedElectrical(int* d) : Electrical(nullptr), mDeletions(d) {}
+        ~CountedElectrical() override { ++*mDeletions; }
+        int* mDeletions;
+    };
+    floor.addCabinet(new CountedCabinet(&deletions));
+    floor.getCabinets().setAt(3, new CountedCabinet(&deletions));
+    floor.addCadDetail(new CountedDetail(&deletions));
+    floor.getElectricals().push_back(new CountedElectrical(&deletions));
 
     floor.clearContents();
-    EXPECT_EQ(deletions, 8); // the discard array is left alone
+    EXPECT_EQ(deletions, 12); // the discard array is left alone
+    EXPECT_EQ(floor.getCabinets().count(), 0);
+    EXPECT_EQ(floor.getCadDetails().count(), 0);
+    EXPECT_TRUE(floor.getElectricals().empty());
     EXPECT_TRUE(floor.getOwnedList().empty());
     EXPECT_TRUE(floor.getLinkedObjectList().empty());
     EXPECT_TRUE(floor.getDefaultObjects().empty());
@@ -266,14 +294,14 @@ TEST(PlanCoreClearContents, EmptiesEveryOwnedContainerAndDeletesEachObjectOnce)
     ASSERT_NE(floor.getDiscardArray(), nullptr);
 
     floor.deleteDiscard();
-    EXPECT_EQ(deletions, 9);
+    EXPECT_EQ(deletions, 13);
     EXPECT_EQ(floor.getDiscardArray(), nullptr);
 
     // The floor can be refilled and cleared again (and is cleared when it
     // goes).
     floor.addOwnedObject(new CountedObject(&deletions), true);
     floor.clearContents();
-    EXPECT_EQ(deletions, 10);
+    EXPECT_EQ(deletions, 14);
 }
 
 TEST(PlanCoreClearContents, DestroyingAFloorDeletesWhatItOwns)
@@ -288,31 +316,11 @@ TEST(PlanCoreClearContents, DestroyingAFloorDeletesWhatItOwns)
     EXPECT_EQ(deletions, 3);
 }
 
-namespace
-{
-class PlacedCamera : public camera
-{
-public:
-    double getFieldOfView() const override { return 0.0; }
-    double getNearDistance() const override { return 0.0; }
-    double getTilt() const override { return 0.0; }
-    Edge3D getViewEdge() const override { return Edge3D(); }
-    bool isStored() const override { return false; }
-    void setPlan(plan* owner) override
-    {
-        camera::setPlan(owner);
-        mOwner = owner;
-    }
-    plan* mOwner = nullptr;
-};
-} // namespace
 
 TEST(PlanCoreClearContents, CamerasThatAViewShowsAreDetachedTheOthersDeleted)
 {
     struct CountedCamera : PlacedCamera {
-        explicit CountedCamera(int* deletions) : mDeletions(deletions) {}
-        ~CountedCamera() override { ++*mDeletions; }
-        int* mDeletions;
+        explicit CountedCamera(int* deletions) : PlacedCamera(0, deletions) {}
     };
     int deletions = 0;
     PlacedCamera shown;
@@ -329,6 +337,8 @@ TEST(PlanCoreClearContents, CamerasThatAViewShowsAreDetachedTheOthersDeleted)
         EXPECT_TRUE(floor.getCameras().empty());
         EXPECT_EQ(shown.mOwner, nullptr);
         EXPECT_EQ(slotted.mOwner, nullptr);
+        EXPECT_EQ(shown.mLeft, 1) << "each camera is told that it left the floor";
+        EXPECT_EQ(slotted.mLeft, 1);
         EXPECT_EQ(deletions, 1);
         floor.addCamera(&shown, false);
         floor.addCamera(new CountedCamera(&deletions), false);
@@ -340,29 +350,6 @@ TEST(PlanCoreClearContents, CamerasThatAViewShowsAreDetachedTheOthersDeleted)
 
 // ---- the floor number of plans that are not floors -------------------------------------------
 
-namespace
-{
-class SheetPlan : public subDocument
-{
-public:
-    SheetPlan() : subDocument(nullptr) {}
-    explicit SheetPlan(managedDocument* document) : subDocument(document) {}
-    SheetPlan(const SheetPlan& other) : subDocument(other), mOwned(), mLinked() {}
-    int16_t which() const override { return 78; }
-    void clearContents() override {}
-    std::list<lobject*>& getOwnedList() override { return mOwned; }
-    const std::list<lobject*>& getOwnedList() const override { return mOwned; }
-    std::list<lobject*>& getLinkedObjectList() override { return mLinked; }
-    const std::list<lobject*>& getLinkedObjectList() const override { return mLinked; }
-    const genPlanInfoOptionBits* getOptionBits() const override { return nullptr; }
-    void setOptionBits(const genPlanInfoOptionBits&) override {}
-    bool testOption(int32_t) const override { return false; }
-    void setOption(int32_t, bool) override {}
-
-    std::list<lobject*> mOwned;
-    std::list<lobject*> mLinked;
-};
-} // namespace
 
 TEST(PlanCoreBasePlan, PlanKindsWithoutFloorsAnswerTheirFixedValues)
 {
@@ -504,26 +491,6 @@ TEST(PlanCoreMessageSuppression, NestedSuppressorsKeepTheCodeQuietUntilBothEnd)
 
 // ---- plan-wide questions of a floor -----------------------------------------------------------
 
-namespace
-{
-// A document whose plan-wide defaults the test controls.
-class DefaultsDocument : public Document
-{
-public:
-    DefaultsDocument() : info(std::make_unique<genPlanInfo>(this)) {}
-    plan* getFloorPlan(int16_t) const override { return nullptr; }
-    genPlanInfo* getGenInfo() const override { return info.get(); }
-    std::unique_ptr<genPlanInfo> info;
-};
-
-class Loose : public lobject
-{
-public:
-    explicit Loose(int16_t type) : mType(type) {}
-    int16_t which() const override { return mType; }
-    int16_t mType;
-};
-} // namespace
 
 TEST(PlanCoreUnits, UnitTableFollowsTheMetricOptionOfTheDocument)
 {
@@ -613,10 +580,13 @@ TEST(PlanCoreDefaults, DefaultCabinetByCabinetKind)
         int16_t code;
     };
     for (const Case& item : {Case{0, 5}, Case{1, 6}, Case{2, 7}, Case{3, 8}, Case{4, 37}, Case{5, 9}}) {
-        auto* prototype = new Loose(15);
+        auto* prototype = new cabinet();
         document.info->setDefaultObject(item.code, prototype);
         EXPECT_EQ(floor.getDefaultCabinet(item.kind), prototype) << item.kind;
     }
+    // A prototype that is not a cabinet is no cabinet default.
+    document.info->setDefaultObject(5, new Loose(15));
+    EXPECT_EQ(floor.getDefaultCabinet(0), nullptr);
     auto* window = new Loose(10);
     document.info->setDefaultObject(3, window);
     EXPECT_EQ(floor.getDefaultWindow(), window);
@@ -654,6 +624,98 @@ TEST(PlanCoreDefaults, DimensionDefaultsWithoutPlanWideDefaults)
     EXPECT_EQ(styleByte, 0);
     EXPECT_EQ(styleValue, 0);
     EXPECT_FALSE(colour.rgbDiffers(rgbColor()));
+}
+
+TEST(PlanCoreDefaults, FloorsShareTheBundleOfThePlanWideDefaults)
+{
+    DefaultsDocument document;
+    plan first(&document);
+    plan second(&document);
+    subDocInfo& bundle = document.info->getSubDocInfo();
+    EXPECT_EQ(&first.getPrinterSetupInfo(), &bundle.getPrinterSetup());
+    EXPECT_EQ(&second.getSheetSetup(), &bundle.getSheetSetupInfo());
+    EXPECT_EQ(first.getLayerObject(), static_cast<LayerObject*>(&bundle.getDefaultText()));
+
+    DimensionDefaults changed;
+    changed.setStyleValue(9);
+    changed.setStyleByte(2);
+    changed.setStyleColor(rgbColor(10, 20, 30));
+    changed.setValue(1, 0.75);
+    first.setDimensionDefaults(changed);
+    EXPECT_EQ(second.getDimensionDefaults().getStyleValue(), 9) << "one bundle for every floor";
+    EXPECT_EQ(bundle.getDimensionDefaultsInfo().getValue(1), 0.75);
+
+    // The style goes through a copy of the defaults: the other values stay.
+    second.setDimensionStyle(4, 3, rgbColor(1, 2, 3));
+    uint8_t styleByte = 0;
+    int16_t styleValue = 0;
+    rgbColor colour;
+    first.getDimensionStyle(styleByte, styleValue, colour);
+    EXPECT_EQ(styleByte, 4);
+    EXPECT_EQ(styleValue, 3);
+    EXPECT_FALSE(colour.rgbDiffers(rgbColor(1, 2, 3)));
+    EXPECT_EQ(first.getDimensionDefaults().getValue(1), 0.75);
+}
+
+TEST(PlanCoreDefaults, DefaultMaterialOfASlot)
+{
+    qvtest::DiagnosticsCapture capture;
+    DefaultsDocument document;
+    plan floor(&document);
+    document.info->setDefaultValue(5, 12);
+    document.info->setDefaultValue(6, genPlanInfo::noMaterial);
+    EXPECT_EQ(floor.getDefaultMaterialSlotId(nullptr, 5), 12);
+    EXPECT_EQ(floor.getDefaultMaterialSlotId(document.info.get(), 5), 12);
+    EXPECT_EQ(capture.assertions("id < NUM_PLAN_DEFAULT_MATERIALS"), 0u);
+    EXPECT_EQ(floor.getDefaultMaterialSlotId(nullptr, 6), genPlanInfo::noMaterial);
+    EXPECT_EQ(floor.getDefaultMaterialSlotId(nullptr, 43), genPlanInfo::noMaterial);
+    EXPECT_EQ(floor.getDefaultMaterialSlotId(nullptr, -1), genPlanInfo::noMaterial) << "negative ids are too large";
+    EXPECT_EQ(capture.assertions("id < NUM_PLAN_DEFAULT_MATERIALS"), 2u);
+}
+
+TEST(PlanCoreDefaults, PlanWideValuesAndTheFirstFloorsDimensionSettings)
+{
+    struct Case {
+        bool metric;
+        int16_t format;
+        double inch;
+    };
+    for (const Case& item : {Case{false, 2, 1.0}, Case{true, 3, 2.5}}) {
+        DraftUnitsScope units(item.metric);
+        DefaultsDocument document;
+        plan floor(&document);
+        floor.initDimensionDefaults();
+        EXPECT_EQ(floor.getGenInfoLengthRaw(), item.format) << item.metric;
+        EXPECT_DOUBLE_EQ(floor.getGenInfoLength(), item.format * (item.metric ? 0.1 : 0.0625));
+        EXPECT_DOUBLE_EQ(floor.getGenInfoDouble(), item.inch);
+        const DimensionDefaults defaults = floor.getDimensionDefaults();
+        EXPECT_EQ(defaults.getStyleValue(), item.format);
+        EXPECT_DOUBLE_EQ(defaults.getValue(0), 0.125 * item.inch);
+        EXPECT_DOUBLE_EQ(defaults.getValue(1), 0.25 * item.inch);
+        EXPECT_DOUBLE_EQ(defaults.getValue(2), 0.25 * item.inch);
+        EXPECT_DOUBLE_EQ(defaults.getValue(3), 0.0) << "the fourth length is left alone";
+
+        floor.setGenInfoByte(9);
+        EXPECT_EQ(document.info->draftByte, 9);
+        EXPECT_EQ(floor.getGenInfoByte(), 9);
+    }
+
+    // Without plan-wide defaults nothing is kept.
+    plan alone(nullptr);
+    alone.setGenInfoLengthRaw(5);
+    alone.setGenInfoDouble(5.0);
+    EXPECT_EQ(alone.getGenInfoLengthRaw(), 0);
+    EXPECT_EQ(alone.getGenInfoDouble(), 0.0);
+    EXPECT_EQ(alone.getGenInfoByte(), 0);
+}
+
+TEST(PlanCoreDefaults, PageSettingsOfAFloorWithoutPlanWideDefaultsThrow)
+{
+    qvtest::DiagnosticsCapture capture;
+    plan floor(nullptr);
+    EXPECT_THROW(floor.getPrinterSetupInfo(), ArtException);
+    EXPECT_THROW(floor.getSheetSetup(), ArtException);
+    EXPECT_THROW(floor.getLayerObject(), ArtException);
 }
 
 // ---- the legacy per-floor defaults -------------------------------------------------------------------

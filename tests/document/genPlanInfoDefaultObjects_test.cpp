@@ -55,6 +55,14 @@ protected:
     ObjectFactory::ScopedRegistration schedule{scheduleType, &constructSchedule};
     std::vector<std::unique_ptr<DefaultObjectRegistry::ScopedFactory>> factories;
 
+    // The scopes are undone last first, so that every slot gets back the
+    // factory it had before the test.
+    void TearDown() override
+    {
+        while (!factories.empty())
+            factories.pop_back();
+    }
+
     void SetUp() override
     {
         for (int32_t index = 1; index < DefaultNumDefaults; ++index)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "document/genPlanInfo.h"
 #include "document/Document.h"
 #include "document/genPlanInfoBodies.h"
+#include "dimensions/DimensionDefaults.h"
+#include "layers/LayerGroup.h"
+#include "objectmodel/LineStyleTable.h"
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "objectmodel/ObjectFactory.h"
@@ -114,6 +118,14 @@ protected:
     ObjectFactory::ScopedRegistration noBlock{blockType, nullptr};
     std::vector<std::unique_ptr<DefaultObjectRegistry::ScopedFactory>> factories;
     std::unique_ptr<ScopedBodies> bodies = std::make_unique<ScopedBodies>();
+
+    // The scopes are undone last first, so that every slot gets back the
+    // factory it had before the test.
+    void TearDown() override
+    {
+        while (!factories.empty())
+            factories.pop_back();
+    }
 
     void SetUp() override
     {
@@ -570,4 +582,92 @@ TEST_F(GenPlanInfoRecord, DocumentFlagBitOneKeepsTheWriterStamps)
         EXPECT_EQ(info.writerProduct, flags == 0 ? 262 : 5) << flags;
         EXPECT_EQ(info.writerVersion, flags == 0 ? 9 : 3) << flags;
     }
+}
+
+namespace
+{
+// The parts the plan-wide defaults hold themselves, written and read by
+// their own forms.
+// (The settings bundle is not among them: its default text has no record
+// yet.)
+constexpr genPlanInfoBody ownParts[] = {genPlanInfoBody::mainLayerGroup,
+                                        genPlanInfoBody::viewLayerSets, genPlanInfoBody::designerInfo,
+                                        genPlanInfoBody::clientInfo,  genPlanInfoBody::lineTypes,
+                                        genPlanInfoBody::lengthFormat};
+
+lineStyle customStyle()
+{
+    return lineStyleFromDefinition("*LONGDASH,long dash", "A,1.25,-0.5");
+}
+} // namespace
+
+TEST_F(GenPlanInfoRecord, PartsHeldByTheDefaultsRoundTripInTheirOwnForms)
+{
+    for (genPlanInfoBody body : ownParts)
+        bodies->useProgramHooks(body);
+
+    genPlanInfo info;
+    info.getDesignerInfo().setField(1, "Ann Designer");
+    info.getClientInfo().setField(2, "12 Client Street");
+    info.getViewLayerSets().mNames[3] = "Working Set";
+    info.getLengthFormat().precision = 3;
+    info.getLengthFormat().groupThousands = true;
+    const size_t builtInStyles = info.getLineStyleTable().size();
+    ASSERT_GE(builtInStyles, 3u);
+    const int16_t custom = info.getLineStyleTable().addLineStyle(customStyle());
+    EXPECT_EQ(custom, static_cast<int16_t>(builtInStyles));
+    // Options as a record of this product reads them back.
+    info.normaliseOptions(baseIOStream::currentVersion);
+    const std::vector<unsigned char> bytes = writeRecord(info);
+
+    memoryBufferIOStream in;
+    in.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    genPlanInfo back;
+    uint16_t checkWord = 0;
+    int16_t type = 0;
+    in.read2(checkWord);
+    in.read2(type);
+    back.read(in);
+    EXPECT_EQ(in.tell(), in.size());
+
+    EXPECT_EQ(back.getDesignerInfo().getField(1), "Ann Designer");
+    EXPECT_EQ(back.getClientInfo().getField(2), "12 Client Street");
+    EXPECT_TRUE(back.getClientInfo().getField(1).empty());
+    EXPECT_EQ(back.getViewLayerSets().mNames[3], "Working Set");
+    EXPECT_EQ(back.getLengthFormat(), info.getLengthFormat());
+    ASSERT_EQ(back.getLineStyleTable().size(), builtInStyles + 1);
+    EXPECT_EQ(back.getLineStyleTable().addLineStyle(customStyle()), custom);
+    std::vector<std::string> names;
+    std::vector<std::string> backNames;
+    for (const auto& entry : info.getMainLayerGroup().getSetMap())
+        names.push_back(entry.first);
+    for (const auto& entry : back.getMainLayerGroup().getSetMap())
+        backNames.push_back(entry.first);
+    EXPECT_FALSE(names.empty());
+    EXPECT_EQ(backNames, names);
+
+    // Written again, nothing has moved.
+    const std::vector<unsigned char> again = writeRecord(back);
+    EXPECT_EQ(again.size(), bytes.size());
+    EXPECT_EQ(std::mismatch(again.begin(), again.end(), bytes.begin(), bytes.end()).first - again.begin(),
+              static_cast<std::ptrdiff_t>(again.size()));
+}
+
+TEST_F(GenPlanInfoRecord, OlderFilesWithoutClientOrLineTypesGetThoseOfTheirTime)
+{
+    bodies->useProgramHooks(genPlanInfoBody::clientInfo);
+    bodies->useProgramHooks(genPlanInfoBody::lineTypes);
+
+    genPlanInfo info;
+    info.getClientInfo().setField(3, "left over");
+    info.getLineStyleTable().addLineStyle(customStyle());
+    readOld(info, OldRecord{.version = 1263});
+    EXPECT_TRUE(info.getClientInfo().isEmpty());
+    // The table holds the styles of the file's version: the custom style is
+    // gone, so adding it appends it.
+    const auto size = static_cast<int16_t>(info.getLineStyleTable().size());
+    EXPECT_GE(size, 3);
+    EXPECT_EQ(info.getLineStyleTable().addLineStyle(customStyle()), size);
+    // The centre line style is always there.
+    EXPECT_LT(info.getLineStyleTable().addLineStyle(makeCenterLineStyle()), size);
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "error/NotBuilt.h"
+#include "layers/LayerGroup.h"
 #include "geometry/DraftUnits.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
@@ -198,4 +199,26 @@ TEST(GenPlanInfoOptions, MetricWithNoUnitChoiceGetsBit42)
     info.normaliseOptions(1537);
     EXPECT_TRUE(info.testFlag(42));
     EXPECT_FALSE(info.testFlag(43) || info.testFlag(44) || info.testFlag(45));
+}
+
+TEST(GenPlanInfo, PartsHeldForThePlanAreBuiltWithIt)
+{
+    ImperialScope imperial;
+    genPlanInfo planInfo(nullptr, false);
+    genPlanInfo layoutInfo(nullptr, true);
+    // A plan names the standard layer sets of its views; a layout none.
+    bool anyNamed = false;
+    for (int32_t kind = 1; kind <= 10; ++kind) {
+        anyNamed = anyNamed || !planInfo.getViewLayerSets().nameForKind(kind).empty();
+        EXPECT_TRUE(layoutInfo.getViewLayerSets().nameForKind(kind).empty()) << kind;
+    }
+    EXPECT_TRUE(anyNamed);
+    // The layer group holds the default set; the line-type table the
+    // built-in styles with the centre line among them.
+    EXPECT_FALSE(planInfo.getMainLayerGroup().getSetMap().empty());
+    const auto styles = static_cast<int16_t>(planInfo.getLineStyleTable().size());
+    EXPECT_GE(styles, 3);
+    EXPECT_LT(planInfo.getLineStyleTable().addLineStyle(makeCenterLineStyle()), styles);
+    EXPECT_TRUE(planInfo.getDesignerInfo().isEmpty());
+    EXPECT_TRUE(planInfo.getClientInfo().isEmpty());
 }

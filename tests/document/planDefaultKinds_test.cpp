@@ -10,6 +10,12 @@
 #include "document/genPlanInfo.h"
 #include "document/legacyFloorDefaults.h"
 #include "document/plan.h"
+#include "openings/opening.h"
+#include "document/subDocInfo.h"
+#include "dimensions/DimensionDefaults.h"
+#include "Text/DefaultTextObject.h"
+#include <string>
+#include "Wall/Wall.h"
 #include "error/NotBuilt.h"
 #include "utility/DiagnosticsCapture.h"
 
@@ -157,10 +163,13 @@ struct FloorOne
 TEST(PlanCoreDefaultKinds, FindDefaultObjectLooksAtFloorOneOnly)
 {
     FloorOne setup;
-    auto* door = new Prototype(9);
+    auto* entrance = new door();
+    entrance->setSide(1);
     auto* window = new Prototype(10);
     auto* eye = new Prototype(43);
-    setup.floor.getDefaultObjects() = {door, window, eye};
+    setup.floor.getDefaultObjects() = {entrance, window, eye};
+    EXPECT_EQ(setup.floor.findDefaultObject(1), entrance);
+    EXPECT_EQ(setup.floor.findDefaultObject(2), nullptr) << "a door of the other sides";
 
     plan second(&setup.document);
     second.setFloorNumber(2);
@@ -245,14 +254,22 @@ TEST(PlanCoreDefaultKinds, MigrationStepsFollowTheFileVersion)
 
     // Wall prototypes of files before 1310 take today's wall options.
     FloorOne setup;
-    setup.document.info->setDefaultObject(4, new Prototype(6));
+    auto* plainWall = new Wall();
+    auto* foundationWall = new Wall();
+    foundationWall->setKindFlags(0x6000u | 0x1u | 0x8u);
+    setup.document.info->setDefaultObject(4, plainWall);
+    setup.document.info->setDefaultObject(15, foundationWall);
     EXPECT_NO_THROW(setup.floor.migrateLegacyDefaults(1500));
-    try {
-        setup.floor.migrateLegacyDefaults(1309);
-        ADD_FAILURE();
-    } catch (const NotBuiltError& error) {
-        EXPECT_EQ(error.name(), "Wall::setKindFlags");
-    }
+    EXPECT_EQ(plainWall->getOptionByte(0), 0);
+    EXPECT_EQ(plainWall->getKindFlags(), 0u);
+    // The later fix-up of the plan-wide defaults comes after the walls.
+    EXPECT_THROW(setup.floor.migrateLegacyDefaults(1309), NotBuiltError);
+    EXPECT_EQ(plainWall->getOptionByte(0), 1);
+    EXPECT_EQ(plainWall->getOptionByte(1), 0);
+    EXPECT_EQ(plainWall->getKindFlags(), 0x8u);
+    EXPECT_EQ(foundationWall->getOptionByte(0), 1);
+    EXPECT_EQ(foundationWall->getOptionByte(1), 1);
+    EXPECT_EQ(foundationWall->getKindFlags(), 0x6000u | 0x400u);
 }
 
 TEST(PlanCoreDefaultKinds, MigrationMovesTheRecordsDefaultsOnFloorOne)
@@ -265,14 +282,70 @@ TEST(PlanCoreDefaultKinds, MigrationMovesTheRecordsDefaultsOnFloorOne)
     record.setFoundationDefaults(std::unique_ptr<lobject>(foundation));
     record.setCabinetDefaults(std::unique_ptr<lobject>(cabinets));
 
-    // The record's plain values have no place in the plan-wide defaults
-    // yet: that step is the last one, after every object found its owner.
-    EXPECT_THROW(setup.floor.migrateLegacyDefaults(1500), NotBuiltError);
+    // A file of today's form carries nothing more for the plan-wide
+    // defaults.
+    EXPECT_NO_THROW(setup.floor.migrateLegacyDefaults(1500));
     EXPECT_EQ(setup.document.info->getDefaultObject(26), foundation);
     EXPECT_EQ(setup.document.info->getDefaultObject(25), cabinets);
     EXPECT_EQ(record.getFoundationDefaults(), nullptr);
     EXPECT_EQ(record.getCabinetDefaults(), nullptr);
     EXPECT_EQ(deletions, 0);
+}
+
+TEST(PlanCoreDefaultKinds, PageAndDimensionSettingsOfFloorsBefore963)
+{
+    auto migrate = [](FloorOne& setup, int32_t version) {
+        try {
+            setup.floor.migrateLegacyDefaults(version);
+        } catch (const NotBuiltError& error) {
+            return error.name();
+        }
+        return std::string();
+    };
+    struct Case {
+        int32_t version;
+        bool takesPageSettings;
+        const char* stopsAt;
+    };
+    for (const Case& item : {Case{960, false, "genPlanInfo::takeOldDraftingValues"},
+                             Case{962, true, "genPlanInfo::takeLegacyFloorValues"},
+                             Case{963, false, "genPlanInfo::upgradeLegacyDefaults"}}) {
+        FloorOne setup;
+        legacyFloorDefaults& record = setup.floor.getLegacyDefaults();
+        record.getSubDocInfo().getDefaultText().setLayerId(42);
+        record.dimensionFlag = 3;
+        record.dimensionValue = 7;
+        record.dimensionColour = rgbColor(1, 2, 3);
+        subDocInfo& bundle = setup.document.info->getSubDocInfo();
+        const int32_t layerBefore = bundle.getDefaultText().getLayerId();
+        EXPECT_EQ(migrate(setup, item.version), item.stopsAt) << item.version;
+        const DimensionDefaults& defaults = bundle.getDimensionDefaultsInfo();
+        if (item.takesPageSettings) {
+            EXPECT_EQ(bundle.getDefaultText().getLayerId(), 42);
+            EXPECT_EQ(defaults.getStyleByte(), 3);
+            EXPECT_EQ(defaults.getStyleValue(), 7);
+            EXPECT_FALSE(defaults.getStyleColor().rgbDiffers(rgbColor(1, 2, 3)));
+        } else {
+            EXPECT_EQ(bundle.getDefaultText().getLayerId(), layerBefore) << item.version;
+        }
+    }
+}
+
+TEST(PlanCoreDefaultKinds, DimensionStyleHeldApartMovesIntoTheDefaultsBefore1436)
+{
+    for (int32_t version : {1435, 1436}) {
+        FloorOne setup;
+        setup.document.info->legacyDimensionWeight = 5;
+        setup.document.info->legacyDimensionStyle = 9;
+        try {
+            setup.floor.migrateLegacyDefaults(version);
+        } catch (const NotBuiltError& error) {
+            EXPECT_EQ(error.name(), "genPlanInfo::upgradeLegacyDefaults");
+        }
+        const DimensionDefaults& defaults = setup.document.info->getSubDocInfo().getDimensionDefaultsInfo();
+        EXPECT_EQ(defaults.getStyleByte(), version < 1436 ? 5 : 0) << version;
+        EXPECT_EQ(defaults.getStyleValue(), version < 1436 ? 9 : 0) << version;
+    }
 }
 
 TEST(PlanCoreDefaultKinds, OtherFloorsOfOldFilesGiveOnlyTheirFoundationDefaults)

@@ -443,9 +443,9 @@ TEST_F(PlanBodyTest, VersionsWithoutTheirReaderStopAtTheMissingPiece)
         }
         return false;
     };
-    EXPECT_TRUE(failsWith(1092, "Electrical::readLegacyFloor"));
+    EXPECT_TRUE(failsWith(1092, "ElectricalUtil::readCollection"));
     EXPECT_TRUE(failsWith(962, "DefaultTextObject::read"));
-    EXPECT_TRUE(failsWith(900, "applicationManager::getDefaultFont"));
+    EXPECT_TRUE(failsWith(900, "fontObj::getDefaultFont"));
 }
 
 TEST_F(PlanBodyTest, DamagedExtraListIsReportedAndTheFloorKeepsWhatWasRead)

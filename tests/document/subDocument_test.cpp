@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PlanTestDoubles.h"
 #include "Text/DefaultTextObject.h"
 #include "document/PlanFileNames.h"
 #include "document/plan.h"
@@ -19,28 +20,7 @@
 
 namespace
 {
-// The smallest complete sub-document: the operations its settings bundle
-// does not answer.
-class Sheet : public subDocument
-{
-public:
-    explicit Sheet(managedDocument* document) : subDocument(document) {}
-    Sheet(const Sheet& other) : subDocument(other) {}
-    int16_t which() const override { return 78; }
-    void clearContents() override {}
-    std::list<lobject*>& getOwnedList() override { return mOwned; }
-    const std::list<lobject*>& getOwnedList() const override { return mOwned; }
-    std::list<lobject*>& getLinkedObjectList() override { return mLinked; }
-    const std::list<lobject*>& getLinkedObjectList() const override { return mLinked; }
-    const genPlanInfoOptionBits* getOptionBits() const override { return nullptr; }
-    void setOptionBits(const genPlanInfoOptionBits&) override {}
-    bool testOption(int32_t) const override { return false; }
-    void setOption(int32_t, bool) override {}
-
-private:
-    std::list<lobject*> mOwned;
-    std::list<lobject*> mLinked;
-};
+using Sheet = qvtest::TestSheet;
 
 DimensionDefaults markedDefaults()
 {
@@ -127,9 +107,9 @@ TEST(PlanCoreSubDocument, OlderRecordsCarryLooseDimensionValuesAhead)
     };
     // Before 938 nothing else comes before the font; the default font of the
     // program is taken below 1047.
-    for (const Case& item : {Case{552, 0, "applicationManager::getDefaultFont"},
-                             Case{553, 16, "applicationManager::getDefaultFont"},
-                             Case{559, 34, "applicationManager::getDefaultFont"}}) {
+    for (const Case& item : {Case{552, 0, "fontObj::getDefaultFont"},
+                             Case{553, 16, "fontObj::getDefaultFont"},
+                             Case{559, 34, "fontObj::getDefaultFont"}}) {
         memoryBufferIOStream stream(item.version);
         stream.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
         subDocInfo bundle;

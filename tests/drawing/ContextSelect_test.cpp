@@ -2,6 +2,13 @@
 
 #include "drawing/DrawingTestSupport.h"
 
+#include <memory>
+
+#include "document/Document.h"
+#include "document/plan.h"
+#include "drawing/windContext.h"
+#include "views/VadreView.h"
+
 using qvtest::DrawingTest;
 using qvtest::RecordingContext;
 
@@ -299,4 +306,89 @@ TEST_F(ContextScopeTest, FontSelectorFallsBackAndRestoresTheTextFormat)
     }
     EXPECT_EQ(dc.getTextFormat().face(), "Before");
     EXPECT_EQ(dc.getHDC()->currentFont(), gdi::stockSystemFont());
+}
+
+namespace
+{
+// A view on a document of its own showing a floor, and a second floor to
+// draw as a reference.
+struct ReferenceViewFixture
+{
+    ReferenceViewFixture()
+    {
+        document->ensureGenInfo();
+        view.VadreViewBase::setDocument(document);
+        view.setPlan(&shown);
+        view.mReferenceDisplay = true;
+    }
+    ~ReferenceViewFixture() { view.VadreViewBase::setDocument(nullptr); }
+
+    std::shared_ptr<Document> document = std::make_shared<Document>();
+    VadreView view;
+    plan shown{document.get()};
+    plan reference{document.get()};
+};
+} // namespace
+
+TEST_F(ContextScopeTest, ReferencePlanScopeShowsTheOtherPlanAndPutsEverythingBack)
+{
+    ReferenceViewFixture fixture;
+    windContext dc(&group, windContext::makeBookkeepingHolder());
+    dc.setViewPointer(&fixture.view);
+    const std::string setBefore = group.getSetName();
+    const int32_t ropBefore = dc.getROP2();
+    {
+        drawingContext::referencePlanScope scope(&dc, &fixture.reference);
+        EXPECT_TRUE(scope.isActive());
+        EXPECT_EQ(fixture.view.getBasePlanPtr(), &fixture.reference);
+        EXPECT_FALSE(fixture.view.mReferenceDisplay) << "no reference of the reference";
+        EXPECT_TRUE(dc.skipsSubSymbols());
+        EXPECT_TRUE(dc.skipsFills());
+        EXPECT_EQ(dc.getROP2(), gdi::r2NotXorPen);
+    }
+    EXPECT_EQ(fixture.view.getBasePlanPtr(), &fixture.shown);
+    EXPECT_TRUE(fixture.view.mReferenceDisplay);
+    EXPECT_FALSE(dc.skipsSubSymbols());
+    EXPECT_FALSE(dc.skipsFills());
+    EXPECT_EQ(dc.getROP2(), ropBefore);
+    EXPECT_EQ(group.getSetName(), setBefore);
+}
+
+TEST_F(ContextScopeTest, ReferencePlanScopeKeepsFillsAndPlainLinesWhenTheDocumentAsks)
+{
+    ReferenceViewFixture fixture;
+    fixture.document->setGenInfoFlag(drawingContext::referencePlanScope::optionReferenceFills, true);
+    fixture.document->setGenInfoFlag(drawingContext::referencePlanScope::optionPlainReferenceLines, true);
+    windContext dc(&group, windContext::makeBookkeepingHolder());
+    dc.setViewPointer(&fixture.view);
+    const int32_t ropBefore = dc.getROP2();
+    {
+        drawingContext::referencePlanScope scope(&dc, &fixture.reference);
+        EXPECT_FALSE(dc.skipsFills());
+        EXPECT_EQ(dc.getROP2(), ropBefore);
+    }
+    // A print or a recording never combines lines.
+    fixture.document->setGenInfoFlag(drawingContext::referencePlanScope::optionPlainReferenceLines, false);
+    dc.setPrinting(true);
+    {
+        drawingContext::referencePlanScope scope(&dc, &fixture.reference);
+        EXPECT_EQ(dc.getROP2(), ropBefore);
+    }
+}
+
+TEST_F(ContextScopeTest, ReferencePlanScopeWithoutAPlanOrAViewDoesNothing)
+{
+    ReferenceViewFixture fixture;
+    RecordingContext dc(&group);
+    {
+        drawingContext::referencePlanScope scope(&dc, &fixture.reference);
+        EXPECT_FALSE(scope.isActive()) << "the context has no view";
+        EXPECT_FALSE(dc.skipsSubSymbols());
+    }
+    dc.setViewPointer(&fixture.view);
+    {
+        drawingContext::referencePlanScope scope(&dc, nullptr);
+        EXPECT_FALSE(scope.isActive());
+        EXPECT_EQ(fixture.view.getBasePlanPtr(), &fixture.shown);
+    }
 }

@@ -10,6 +10,13 @@
 #include "drawing/windContext.h"
 #include "error/NotBuilt.h"
 #include "layers/LayerGroup.h"
+#include "cad/BoxInterface.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "drawing/MetafileOutput.h"
+#include "drawing/Projected3DFeedback.h"
+#include "views/VadreView.h"
 #include "objectmodel/LineStyleTable.h"
 
 namespace
@@ -273,4 +280,115 @@ TEST_F(WindContextTest, MemoryContextWithoutBitmapDrawsOnTheTarget)
     std::vector<uint8_t> pixels;
     EXPECT_FALSE(memory.readPixels(pixels));
     EXPECT_FALSE(memory.prepareAlpha(rgbColor(0, 0, 0), rgbColor(1, 1, 1), 10));
+}
+
+namespace
+{
+// A plain box for the outline test.
+class PlainBox : public BoxInterface
+{
+public:
+    int16_t which() const override { return 33; }
+};
+
+struct DocumentView
+{
+    DocumentView()
+    {
+        document->ensureGenInfo();
+        view.VadreViewBase::setDocument(document);
+        view.setPlan(&floor);
+        view.setType(1);
+    }
+    ~DocumentView() { view.VadreViewBase::setDocument(nullptr); }
+    std::shared_ptr<Document> document = std::make_shared<Document>();
+    VadreView view;
+    plan floor{document.get()};
+};
+} // namespace
+
+TEST_F(WindContextTest, BoxOutlineIsTheInscribedEllipse)
+{
+    PlainBox box;
+    box.setAxis(Location(0.0, 0.0), Location(100.0, 0.0));
+    box.setWidth(40.0);
+    context->drawBoxOutline(box);
+    // Steps shorter than a pixel come out as single pixels.
+    auto lines = logged(Kind::line);
+    const auto pixels = logged(Kind::pixel);
+    ASSERT_EQ(lines.size() + pixels.size(), 400u) << "100 steps a quarter";
+    lines.insert(lines.end(), pixels.begin(), pixels.end());
+    // The ellipse runs through the ends of the axis and the middle of the sides.
+    int atEnds = 0;
+    int atSides = 0;
+    for (const auto& line : lines) {
+        for (const gdi::Point& p : line.points) {
+            atEnds += (std::abs(p.x) <= 1 || std::abs(p.x - 100) <= 1) && std::abs(p.y) <= 1 ? 1 : 0;
+            atSides += std::abs(p.x - 50) <= 1 && std::abs(std::abs(p.y) - 20) <= 1 ? 1 : 0;
+            EXPECT_GE(p.x, -1);
+            EXPECT_LE(p.x, 101);
+            EXPECT_LE(std::abs(p.y), 21);
+        }
+    }
+    EXPECT_GT(atEnds, 0);
+    EXPECT_GT(atSides, 0);
+
+    holder->clearLog();
+    box.setBoxFlags(BoxInterface::flagSkew);
+    context->drawBoxOutline(box);
+    EXPECT_TRUE(holder->log().empty()) << "a skewed box has no inscribed ellipse";
+}
+
+TEST_F(WindContextTest, LineStylesComeFromTheDocumentsTable)
+{
+    DocumentView setup;
+    windContext viewed(&setup.view, holder);
+    const LineStyleTable& table = setup.document->getGenInfo()->getLineStyleTable();
+    ASSERT_GT(table.size(), 1u);
+    EXPECT_EQ(&viewed.getLineStyle(1), &table.getLineStyle(1));
+    EXPECT_EQ(&viewed.getLineStyleAt(1), &table.getLineStyle(1));
+    // An index past the table gives the first style.
+    EXPECT_EQ(&viewed.getLineStyleAt(60000), &table.getLineStyle(0));
+    // Without a view the solid style stands in.
+    EXPECT_TRUE(context->getLineStyleAt(3).isSolid() || context->getLineStyleAt(3).patternLength() == 0.0);
+}
+
+TEST_F(WindContextTest, ProjectedFeedbackRoundTripsThroughThePlanView)
+{
+    DocumentView setup;
+    devTrans zoomed;
+    zoomed.scale(2.0, 2.0);
+    setup.view.setConversion2D(zoomed);
+    windContext viewed(&setup.view, holder);
+    projectedSegmentDrawer drawer(&viewed);
+    EXPECT_EQ(&drawer.getDeviceTransform(), &setup.view.getDevTrans());
+    const Location p = drawer.project(Location3(12.0, -7.0, 30.0));
+    EXPECT_NEAR(p.x, 12.0, 1e-9);
+    EXPECT_NEAR(p.y, -7.0, 1e-9);
+
+    viewed.setProjects3D(false);
+    projectedSegmentDrawer flat(&viewed);
+    EXPECT_NE(&flat.getDeviceTransform(), &setup.view.getDevTrans());
+    const Location q = flat.project(Location3(12.0, -7.0, 30.0));
+    EXPECT_EQ(q.x, 12.0);
+}
+
+TEST_F(WindContextTest, MetafileOfAViewAreaRefusesAreasWithoutAPicture)
+{
+    DocumentView setup;
+    bool cancelled = true;
+    // No plan or no view: nothing, and not cancelled.
+    EXPECT_TRUE(renderViewAreaToMetafile(nullptr, 0, 0, 100, 100, &setup.view, cancelled).empty());
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(renderViewAreaToMetafile(&setup.floor, 0, 0, 100, 100, nullptr, cancelled).empty());
+    // A zero height and a narrow area are refused before the size dialog.
+    EXPECT_TRUE(renderViewAreaToMetafile(&setup.floor, 0, 50, 100, 50, &setup.view, cancelled).empty());
+    EXPECT_TRUE(renderViewAreaToMetafile(&setup.floor, 0, 0, 10, 100, &setup.view, cancelled).empty());
+    // Views that are neither plan views nor plain 3D views give nothing.
+    setup.view.setType(5);
+    EXPECT_TRUE(renderViewAreaToMetafile(&setup.floor, 0, 0, 500, 300, &setup.view, cancelled).empty());
+    EXPECT_FALSE(cancelled);
+    // A good area reaches the size dialog.
+    setup.view.setType(2);
+    EXPECT_THROW(renderViewAreaToMetafile(&setup.floor, 0, 0, 500, 300, &setup.view, cancelled), NotBuiltError);
 }

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <list>
+#include <memory>
 #include <vector>
 
+#include "cabinets/cabinet.h"
 #include "error/NotBuilt.h"
 #include "geometry/CabinetOutlines.h"
 #include "geometry/DraftUnits.h"
 #include "objectmodel/lobject.h"
+#include "polygons/polyLineS2.h"
 
 namespace
 {
@@ -84,6 +87,16 @@ TEST(CabinetOutlines, BackToBackCabinetsLoseTheSharedEdge)
         EXPECT_TRUE(line.roomLine);
     }
     EXPECT_NEAR(perimeter, 2 * (24.0 + 48.0), 1e-9);
+
+    // The whole collection hands back that outline as one closed polyline
+    // (without marking room lines, which belong to the rooms).
+    polyLineS2* out[24] = {};
+    ASSERT_EQ(collectCabinetOutlines(cabinets, 2, 100.0, 0, out, 24, 0), 1);
+    std::unique_ptr<polyLineS2> outline(out[0]);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->isClosed());
+    EXPECT_EQ(outline->getSegmentCount(), 4);
+    EXPECT_NEAR(std::fabs(outline->getSignedArea()), 24.0 * 48.0, 1e-6);
 }
 
 TEST(CabinetOutlines, SideBySideWithPartialOverlapKeepsTheOuterParts)
@@ -159,23 +172,22 @@ TEST(CabinetOutlines, PointRoomIsBoundedByTheListCount)
     EXPECT_TRUE(cabinetOutlineRecords(three, 0, 100.0, 0).empty());
 }
 
-TEST(CabinetOutlines, PlanListsNeedTheCabinetModule)
+TEST(CabinetOutlines, PlanListsLookOnlyAtCabinets)
 {
-    // This test is about the state before the cabinet module registers.
-    CabinetOutlineAccess registered = setCabinetOutlineAccess(nullptr);
     std::list<lobject*> empty;
     polyLineS2* out[24] = {};
     EXPECT_EQ(collectCabinetOutlines(empty, 100.0, 0, out, 24, 2), 0);
+
+    // Objects that are not cabinets are passed over.
     class PlainObject : public lobject
     {
     };
     PlainObject plain;
     std::list<lobject*> objects = {&plain};
-    EXPECT_THROW(collectCabinetOutlines(objects, 100.0, 0, out, 24, 2), NotBuiltError);
-
-    // With the module's view registered, objects that are not cabinets are
-    // passed over.
-    setCabinetOutlineAccess([](const lobject*) -> const CabinetOutlineSource* { return nullptr; });
     EXPECT_EQ(collectCabinetOutlines(objects, 100.0, 0, out, 24, 2), 0);
-    setCabinetOutlineAccess(registered);
+
+    // A cabinet is asked for its outline, which its own module answers.
+    cabinet box;
+    objects.push_back(&box);
+    EXPECT_THROW(collectCabinetOutlines(objects, 100.0, 0, out, 24, 2), NotBuiltError);
 }

@@ -2,12 +2,15 @@
 // corner trimming and bridging, collinear merging, the output limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
-#include "error/NotBuilt.h"
+#include "cad/Line.h"
 #include "geometry/Connect.h"
 #include "geometry/DraftUnits.h"
+#include "polygons/polyLineS2.h"
 
 namespace
 {
@@ -230,7 +233,18 @@ TEST(Connect, EmptyInputAndPolylineWrapping)
     std::vector<ConnectRecord> none;
     polyLineS2* out[4] = {};
     EXPECT_EQ(Connect::joinSegments(none.data(), 0, out, 4, 0), 0);
-    // Making the polyline outline itself is not there yet: it says so.
+    // The joined square becomes one closed outline of four segments that
+    // keep their tags, with the square's area.
     std::vector<ConnectRecord> records = gappedSquare(0.2 * draftInch);
-    EXPECT_THROW(Connect::joinSegments(records.data(), 4, out, 4, 0), NotBuiltError);
+    ASSERT_EQ(Connect::joinSegments(records.data(), 4, out, 4, 0), 1);
+    std::unique_ptr<polyLineS2> outline(out[0]);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->isClosed());
+    ASSERT_EQ(outline->getSegmentCount(), 4);
+    std::vector<int32_t> tags;
+    for (int32_t i = 0; i < 4; ++i)
+        tags.push_back(outline->segmentAt(i)->getAuxValue());
+    std::sort(tags.begin(), tags.end());
+    EXPECT_EQ(tags, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_NEAR(std::fabs(outline->getSignedArea()), 100.0, 1e-9);
 }

@@ -21,7 +21,13 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 
+#include "app/PrefMgr.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
 #include "error/MessageLog.h"
+#include "platform/Registry.h"
+#include "platform/ShellFolders.h"
 #include "support/TestFolders.h"
 
 namespace
@@ -181,10 +187,20 @@ TEST_F(ProgramRunTest, StartsHandsOverASecondStartsFileAndClosesTheSession)
     // A second start with a plan file hands it over and ends at once.
     const std::filesystem::path folder = qvtest::freshFolder("ProgramRunTest");
     const std::string plan = (folder / "Handed Over.plan").string();
-    std::ofstream(plan) << "plan";
+    {
+        Document document;
+        // No plan-wide defaults: a plan the program refuses to show.
+        document.setFloorPlan(1, new ::plan(&document));
+        // Room parameters have no record in the program yet.
+        document.getFloorPlan(1)->setRoomParams(nullptr);
+        document.setPathName(plan);
+        document.markModified();
+        ASSERT_EQ(document.save(true), 0);
+    }
     const pid_t second = start({plan});
     EXPECT_EQ(waitFor(second, 60s), 0);
     EXPECT_TRUE(waitForLog("File handed over by another start: " + plan, 1, 20s)) << logText();
+    EXPECT_TRUE(waitForLog("Opening plan " + plan, 1, 20s)) << logText();
     std::this_thread::sleep_for(500ms);
     saveScreen("handed-over.png");
     // The second start ran no main window of its own.
@@ -199,6 +215,20 @@ TEST_F(ProgramRunTest, StartsHandsOverASecondStartsFileAndClosesTheSession)
     const size_t footer = after.rfind("=== Ending Session (");
     ASSERT_NE(help, std::string::npos);
     EXPECT_LT(help, footer);
+
+    // The plan was refused (it has no plan-wide defaults): no window was
+    // made, so the recent files the next start reads do not list it.
+    EXPECT_NE(after.find("mGenInfo != NULL", after.rfind("Opening plan " + plan)), std::string::npos);
+    // A store of its own over the user's registry file, as the next start
+    // reads it.
+    PrefMgr prefs(platform::RegistryHive::create(platform::userConfigHome() / "Tamberlin Inc" / "Quorvane" / "9.0" /
+                                                 "registry.reg"));
+    prefs.load();
+    for (int i = 0; i < 100; ++i) {
+        if (const char* recent = prefs.recentFile(i)) {
+            EXPECT_NE(std::string(recent), plan) << i;
+        }
+    }
 }
 
 TEST_F(ProgramRunTest, TheRegisterSwitchEndsWithoutAWindow)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -264,10 +265,21 @@ TEST_F(FrameTest, commandsGoThroughTheFrameThenTheActiveWindow)
     pump();
     ASSERT_EQ(frame->getActiveChild(), window);
 
-    // The about box never reaches the document window.
+    // The about box opens (and is closed here as a person would) and the
+    // command never reaches the document window.
+    wxString aboutTitle;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(top);
+            if (dialog != nullptr && dialog->IsModal()) {
+                aboutTitle = dialog->GetTitle();
+                dialog->EndModal(wxID_CANCEL);
+            }
+        }
+    });
     EXPECT_TRUE(frame->routeCommand(807));
+    EXPECT_EQ(aboutTitle, "About Quorvane");
     EXPECT_TRUE(window->commands.empty());
-    EXPECT_NE(frame->lastStatusText().Find("not available yet"), wxNOT_FOUND);
 
     // A command the window handles.
     EXPECT_TRUE(frame->routeCommand(401));
@@ -538,11 +550,13 @@ TEST_F(FrameTest, screenshot)
     if (target == nullptr)
         GTEST_SKIP() << "QV_SCREENSHOT not set";
     frame->setMenuBar(MenuManager::instance().getMenuBar(kMenuMain));
-    auto document = std::make_shared<Document>();
-    TestWindow* first = open(document, "one");
-    first->getView().setType(vwPLAN);
-    first->getView().updateTitle();
-    TestWindow* second = open(document, "two");
+    // A new plan in its floor-plan window, and a second window on the same
+    // document.
+    ASSERT_TRUE(frame->routeCommand(101));
+    pump();
+    mdiWindow* plan = frame->getActiveChild();
+    ASSERT_NE(plan, nullptr);
+    TestWindow* second = open(plan->getView().getDocument(), "two");
     second->getView().setType(vwPLAN);
     second->getView().updateTitle();
     frame->SetSize(900, 600);

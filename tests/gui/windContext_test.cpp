@@ -3,12 +3,16 @@
 // double buffer's copy onto its target.
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
 #include "drawing/MemoryContext.h"
+#include "drawing/WindowBackBuffer.h"
+#include "geometry/BoundingBox3D.h"
+#include "objectmodel/lobject.h"
 #include "drawing/doubleBufferContext.h"
 #include "drawing/windContext.h"
 #include "gui/BitmapFixture.h"
@@ -141,4 +145,83 @@ TEST(WindContextWindow, ClipBoundsFollowTheClientArea)
         buffer.fillAreaFlags({{1, 1}, {40, 1}, {40, 40}}, 1, 1.0, 0.0, rgbColor(0, 0, 255), 0, 0, 5);
     }
     frame->Destroy();
+}
+
+TEST(WindContextWindow, DrawingOutsideAPaintEventGoesToTheBackBuffer)
+{
+    MainLayerGroup group{nullptr, true};
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "buffer", wxDefaultPosition, wxSize(200, 150));
+    frame->SetClientSize(100, 80);
+    frame->Show();
+    {
+        windContext context(&group, frame);
+        ASSERT_TRUE(context.hasDevice());
+        context.setThickLines(false);
+        drawingContext::penSelector pen(&context, gdi::psSolid, 1, rgbColor(0, 0, 0));
+        context.drawLine(Location(5, 10), Location(90, 10));
+    }
+    ASSERT_TRUE(WindowBackBuffer::hasBuffer(frame));
+    wxBitmap* buffer = WindowBackBuffer::forWindow(frame);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->GetWidth(), frame->GetClientSize().GetWidth());
+    const wxImage image = buffer->ConvertToImage();
+    EXPECT_LT(image.GetRed(50, 10), 100) << "the line is in the buffer";
+    EXPECT_GT(image.GetRed(50, 40), 200);
+
+    // The paint handler copies the buffer.
+    wxBitmap screen(100, 80, 24);
+    {
+        wxMemoryDC paint(screen);
+        paint.SetBackground(*wxWHITE_BRUSH);
+        paint.Clear();
+        EXPECT_TRUE(WindowBackBuffer::blitTo(frame, paint));
+    }
+    EXPECT_LT(screen.ConvertToImage().GetRed(50, 10), 100);
+
+    // The buffer goes with its window.
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(WindowBackBuffer::hasBuffer(frame));
+}
+
+namespace
+{
+// A square with its corners at (0, 0) and (10, 10) that draws its outline.
+class Square : public lobject
+{
+public:
+    void getExtent(drawingContext*, BoundingBox3D& box) const override
+    {
+        box.addPoint(Location3(0.0, 0.0, 0.0));
+        box.addPoint(Location3(10.0, 10.0, 0.0));
+    }
+    void draw(drawingContext& ctx) override
+    {
+        drawingContext::penSelector pen(&ctx, gdi::psSolid, 1, rgbColor(0, 0, 0));
+        ctx.drawLine(Location(0, 0), Location(10, 0));
+        ctx.drawLine(Location(10, 0), Location(10, 10));
+        ctx.drawLine(Location(10, 10), Location(0, 10));
+        ctx.drawLine(Location(0, 10), Location(0, 0));
+        ++draws;
+    }
+    int draws = 0;
+};
+} // namespace
+
+TEST_F(WindContextPixels, ObjectsDrawFittedIntoARectangle)
+{
+    Square square;
+    square.drawInRect(dc, IntRect{10, 10, 70, 70});
+    EXPECT_EQ(square.draws, 1);
+    const wxImage image = snapshot();
+    // The square fills the 60-pixel rectangle: its edges run along the
+    // rectangle's sides, its middle and the outside stay white.
+    EXPECT_GT(darkCount(image, 9, 30, 13, 50), 0) << "left edge";
+    EXPECT_GT(darkCount(image, 67, 30, 72, 50), 0) << "right edge";
+    EXPECT_EQ(darkCount(image, 30, 30, 50, 50), 0);
+    EXPECT_EQ(darkCount(image, 0, 0, 8, 80), 0);
+    EXPECT_EQ(darkCount(image, 73, 0, 80, 80), 0);
+
+    square.drawInRect(dc, IntRect{10, 10, 10, 70});
+    EXPECT_EQ(square.draws, 1) << "an empty rectangle draws nothing";
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "error/NotBuilt.h"
 #include "layers/GeneratePolylines.h"
 
 namespace
@@ -222,10 +221,4 @@ TEST(GeneratePolylines, EngineOverOwnListWithFineTolerance)
     EXPECT_EQ(engine.neighbour(1, 1).segment, -1) << "0.00001 is beyond the fine tolerance";
     EXPECT_FALSE(engine.isJoined(2));
     EXPECT_EQ(engine.gatherOutlines(false).size(), 2u);
-}
-
-TEST(GeneratePolylines, PlanLinesNeedTheirClasses)
-{
-    std::vector<Line*> lines;
-    EXPECT_THROW(generatePolylines(lines, false, false, false), NotBuiltError);
 }

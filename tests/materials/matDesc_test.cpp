@@ -3,13 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "error/MessagingSystem.h"
+#include "error/NotBuilt.h"
+#include "geometry/DoubleRect.h"
 #include "geometry/DraftUnits.h"
 #include "materials/matDesc.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
+#include "support/RecordingContext.h"
 #include "support/TestFolders.h"
 
 namespace
@@ -523,4 +527,76 @@ TEST(MaterialsMatDesc, TypeNamesComeFromTheStringList)
     EXPECT_EQ(materialTypeName(0), "framing");
     EXPECT_EQ(materialTypeName(12), "herringbone");
     EXPECT_EQ(materialTypeName(18), "stars");
+}
+
+TEST(MaterialsMatDesc, SwatchAreas)
+{
+    // Split: the picture takes the right half and the preview the left,
+    // each shrunk by two pixels.
+    const DoubleRect rect(10, 20, 110, 60);
+    EXPECT_EQ(matDesc::swatchImageArea(rect, false), rect);
+    EXPECT_EQ(matDesc::swatchImageArea(rect, true), DoubleRect(62, 22, 108, 58));
+    EXPECT_EQ(matDesc::swatchPreviewArea(rect), DoubleRect(12, 22, 58, 58));
+
+    struct Case
+    {
+        DoubleRect area;
+        int32_t width, height;
+        DoubleRect expected;
+    };
+    const Case cases[] = {
+        // A wide picture keeps the full width.
+        {{0, 0, 100, 80}, 200, 100, {0, 15, 100, 65}},
+        // A tall picture in a wide area keeps the full height.
+        {{0, 0, 100, 50}, 50, 100, {38, 0, 63, 50}},
+        // Edges land on whole pixels.
+        {{0, 0, 101, 50}, 3, 1, {0, 8, 101, 42}},
+        // A square area and a picture without a size leave the area as it is.
+        {{0, 0, 40, 40}, 300, 100, {0, 0, 40, 40}},
+        {{0, 0, 100, 50}, 0, 100, {0, 0, 100, 50}},
+        // A device rectangle stored bottom-up keeps its direction.
+        {{0, 80, 100, 0}, 200, 100, {0, 65, 100, 15}},
+    };
+    for (const Case& c : cases) {
+        const DoubleRect got = matDesc::fitSwatchToImage(c.area, c.width, c.height);
+        EXPECT_EQ(got, c.expected) << c.width << "x" << c.height << " gives (" << got.left << ", " << got.top
+                                   << ", " << got.right << ", " << got.bottom << ")";
+    }
+    EXPECT_EQ(matDesc::thumbnailPathFor("/tex/Stone/Slate.jpg"), "/tex/Stone/Slate.thm");
+    EXPECT_EQ(matDesc::thumbnailPathFor("Brick.tga"), "Brick.thm");
+}
+
+TEST(MaterialsMatDesc, SwatchAsksForWhatItShows)
+{
+    // Each case stops at the first piece of the images or pattern modules
+    // it calls, which tells which way the swatch went.
+    const std::filesystem::path folder = qvtest::freshFolder("matdesc_swatch");
+    const std::filesystem::path texture = folder / "Slate.jpg";
+    std::ofstream(texture) << "x";
+    qvtest::RecordingContext ctx;
+    const DoubleRect rect(0, 0, 64, 32);
+    auto stopsAt = [&](matDesc& m, bool split) -> std::string {
+        try {
+            m.drawSwatch(ctx, rect, split);
+        } catch (const NotBuiltError& error) {
+            return error.what();
+        }
+        return "nothing";
+    };
+
+    matDesc plain;
+    EXPECT_NE(stopsAt(plain, false).find("paintPatternPreview"), std::string::npos);
+
+    matDesc textured;
+    textured.setTextureFile(texture.string(), true);
+    // Without a thumbnail file the archive check comes first.
+    EXPECT_NE(stopsAt(textured, false).find("isArchiveEntryPath"), std::string::npos);
+    // Split and blended swatches never look for a thumbnail.
+    EXPECT_NE(stopsAt(textured, true).find("imageObj::load"), std::string::npos);
+    textured.setBlend(true);
+    EXPECT_NE(stopsAt(textured, false).find("imageObj::load"), std::string::npos);
+    // A thumbnail beside the texture is loaded.
+    textured.setBlend(false);
+    std::ofstream(folder / "Slate.thm") << "x";
+    EXPECT_NE(stopsAt(textured, false).find("imageObj::load"), std::string::npos);
 }

@@ -190,7 +190,7 @@ TEST(SmallPersistentClasses, UtilityCopiesDoNotTakeTheOwner)
 
 TEST(SmallPersistentClasses, ClassesOfLaterSubsystemsSayTheirRecordIsNotBuilt)
 {
-    for (int16_t id : {8, 17, 265, 284, 288, 295}) {
+    for (int16_t id : {8, 17, 265, 284, 295}) {
         SCOPED_TRACE(id);
         memoryBufferIOStream record;
         record.write2(static_cast<int16_t>(0xABCD)).write2(id).write4(int32_t{0});
@@ -258,4 +258,88 @@ TEST(WallVertexRecord, ShortDataFailsTheRead)
     stream.seek(0);
     WallVertex vertex;
     EXPECT_EQ(streamtest::thrownCode([&] { vertex.read(stream); }), baseIOStream::endOfData);
+}
+
+// ---- the free plan object record ----------------------------------------------
+
+namespace
+{
+void writePoint(baseIOStream& stream, double x, double y, double z)
+{
+    stream.writeValue(x);
+    stream.writeValue(y);
+    stream.writeValue(z);
+}
+} // namespace
+
+TEST(FreePlanObjectRecord, WrappedObjectAndPlacementRoundTrip)
+{
+    // Flag 1, the wrapped vertex's record, the direction, the position.
+    memoryBufferIOStream stream;
+    stream.write1(1);
+    WallVertex vertex(Location(3.0, 4.0));
+    vertex.setIndex(9);
+    writeObject(vertex, stream, true);
+    writePoint(stream, 3.0, 4.0, 0.0);
+    writePoint(stream, 10.0, 20.0, 1.5);
+    const int64_t size = stream.size();
+    stream.seek(0);
+
+    FreePlanObject free;
+    free.read(stream);
+    EXPECT_EQ(stream.tell(), size);
+    auto* wrapped = dynamic_cast<WallVertex*>(free.getObject());
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->getIndex(), 9);
+    EXPECT_EQ(free.getDirection().x, 3.0);
+    EXPECT_EQ(free.getPlacement().y, 20.0);
+    EXPECT_EQ(free.getPlacement().z, 1.5);
+
+    memoryBufferIOStream again;
+    free.write(again);
+    ASSERT_EQ(again.size(), size);
+    std::vector<uint8_t> first(static_cast<size_t>(size));
+    std::vector<uint8_t> second(static_cast<size_t>(size));
+    stream.seek(0);
+    stream.read(first.data(), static_cast<uint32_t>(size));
+    again.seek(0);
+    again.read(second.data(), static_cast<uint32_t>(size));
+    EXPECT_EQ(first, second);
+    // The wrapped object goes with the free object (the sanitizer sees a leak
+    // otherwise).
+}
+
+TEST(FreePlanObjectRecord, WithoutAnObjectOnlyThePlacementIsStored)
+{
+    memoryBufferIOStream stream;
+    stream.write1(0);
+    writePoint(stream, 0.0, 1.0, 0.0);
+    writePoint(stream, 5.0, 6.0, 0.0);
+    stream.seek(0);
+    FreePlanObject free;
+    free.read(stream);
+    EXPECT_EQ(free.getObject(), nullptr);
+    memoryBufferIOStream again;
+    free.write(again);
+    EXPECT_EQ(again.size(), 1 + 48);
+}
+
+TEST(FreePlanObjectRecord, DamagedRecordsFailWithoutLeaks)
+{
+    // A wrapped object and then too few bytes for the placement.
+    memoryBufferIOStream stream;
+    stream.write1(1);
+    writeObject(WallVertex(Location(1.0, 1.0)), stream, true);
+    stream.writeValue(1.0);
+    stream.seek(0);
+    FreePlanObject free;
+    EXPECT_EQ(streamtest::thrownCode([&] { free.read(stream); }), baseIOStream::endOfData);
+    EXPECT_EQ(free.getObject(), nullptr);
+
+    // The electrical collection of old floors needs the floor it belongs to.
+    memoryBufferIOStream empty;
+    empty.write4(int32_t{0});
+    empty.seek(0);
+    ElectricalCollection collection;
+    EXPECT_EQ(streamtest::thrownCode([&] { collection.read(empty); }), baseIOStream::badData);
 }

@@ -8,6 +8,7 @@
 
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "document/Document.h"
 #include "objectmodel/StreamTestSupport.h"
 #include "support/TestFolders.h"
 
@@ -517,66 +518,28 @@ TEST(StreamContext, ScopedSettersRestoreAlsoWhenAnExceptionPasses)
     EXPECT_EQ(stream.getManagedDocument(), fakePointer<managedDocument>(outerManaged));
 }
 
-TEST(StreamContext, AttachingADocumentNeedsTheDocumentModule)
-{
-    // Without the document module's access attaching fails as not built.
-    const baseIOStream::DocumentAccess registered = baseIOStream::setDocumentAccess({});
-    memoryBufferIOStream stream;
-    int storage = 0;
-    EXPECT_THROW(stream.setDocument(fakePointer<Document>(storage)), NotBuiltError);
-    baseIOStream::setDocumentAccess(registered);
-    EXPECT_EQ(stream.getDocument(), nullptr);
-    stream.setDocument(nullptr); // detaching needs nothing
-    EXPECT_EQ(stream.getDocument(), nullptr);
-}
-
-namespace {
-
-int undoDocumentStorage = 0;
-int plainDocumentStorage = 0;
-int managedViewStorage = 0;
-
-// The document module's answers, as it registers them.
-class StreamRegisteredDocumentAccess : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        baseIOStream::DocumentAccess access;
-        access.isWritingUndo = [](const Document* document) {
-            return document == fakePointer<Document>(undoDocumentStorage);
-        };
-        access.asManagedDocument = [](Document*) { return fakePointer<managedDocument>(managedViewStorage); };
-        mRegistered = baseIOStream::setDocumentAccess(access);
-    }
-    void TearDown() override { baseIOStream::setDocumentAccess(mRegistered); }
-
-    baseIOStream::DocumentAccess mRegistered;
-};
-
-} // namespace
-
-TEST_F(StreamRegisteredDocumentAccess, DocumentBringsItsUndoFlagAndScopeRestoresBoth)
+TEST(StreamContext, DocumentBringsItsUndoFlagAndScopeRestoresBoth)
 {
     memoryBufferIOStream stream;
-    Document* undoDocument = fakePointer<Document>(undoDocumentStorage);
-    Document* plainDocument = fakePointer<Document>(plainDocumentStorage);
+    Document undoDocument;
+    undoDocument.setWritingUndo(true);
+    Document plainDocument;
 
-    stream.setDocument(plainDocument);
+    stream.setDocument(&plainDocument);
     EXPECT_EQ(stream.isUndoStream(), 0);
-    EXPECT_EQ(stream.getManagedDocument(), fakePointer<managedDocument>(managedViewStorage));
+    EXPECT_EQ(stream.getManagedDocument(), static_cast<managedDocument*>(&plainDocument));
     {
-        ScopedStreamDocument scoped(stream, undoDocument);
-        EXPECT_EQ(stream.getDocument(), undoDocument);
+        ScopedStreamDocument scoped(stream, &undoDocument);
+        EXPECT_EQ(stream.getDocument(), &undoDocument);
         EXPECT_EQ(stream.isUndoStream(), 1);
     }
-    EXPECT_EQ(stream.getDocument(), plainDocument);
+    EXPECT_EQ(stream.getDocument(), &plainDocument);
     EXPECT_EQ(stream.isUndoStream(), 0);
 
     // A separate managed document beside an attached document is a fault
     // the stream reports; the document still answers.
-    int separate = 0;
-    stream.setManagedDocument(fakePointer<managedDocument>(separate));
+    managedDocument separate;
+    stream.setManagedDocument(&separate);
     {
         ScopedMessageMode throwing(modeThrow);
         try {
@@ -589,7 +552,7 @@ TEST_F(StreamRegisteredDocumentAccess, DocumentBringsItsUndoFlagAndScopeRestores
     stream.setManagedDocument(nullptr);
 
     // Detaching keeps the flag the last document brought.
-    stream.setDocument(undoDocument);
+    stream.setDocument(&undoDocument);
     stream.setDocument(nullptr);
     EXPECT_EQ(stream.isUndoStream(), 1);
     EXPECT_EQ(stream.getManagedDocument(), nullptr);

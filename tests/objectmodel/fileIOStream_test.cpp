@@ -249,7 +249,7 @@ protected:
     {
         fakeNow = 50000;
         baseIOStream::setTickSource(&fakeTicks);
-        baseIOStream::setProgressReporter([this](progressDlg* sink, double percent) {
+        registered = baseIOStream::setProgressReporter([this](progressDlg* sink, double percent) {
             calls.push_back({sink, percent});
         });
         path = qvtest::freshFolder("file-progress") / "progress.bin";
@@ -258,9 +258,11 @@ protected:
     void TearDown() override
     {
         baseIOStream::setTickSource(nullptr);
-        baseIOStream::setProgressReporter(nullptr);
+        baseIOStream::setProgressReporter(registered);
     }
 
+    // The program's own reporter, put back after each test.
+    baseIOStream::ProgressReporter registered;
     std::vector<ProgressCall> calls;
     fs::path path;
     int sinkStorage = 0;

@@ -8,9 +8,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document/basePlan.h"
+#include "editing/SnapPointRecord.h"
+#include "geometry/DraftUnits.h"
 #include "Text/DefaultTextObject.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/subDocInfo.h"
@@ -673,4 +676,162 @@ TEST(LObjectDrawing, PlainDrawingDropsTheLayerCacheFirst)
     object.drawInContext(ctx, &view);
     object.drawInContext(ctx, nullptr);
     EXPECT_EQ(object.draws, 3);
+}
+
+// ---- snapping, context plans, moving in views, placing copies ------------------------
+
+namespace
+{
+// An object of a plan with list sizes.
+class OnPlan : public Fixture
+{
+public:
+    basePlan* getBasePlanPtr() const override { return mOwner; }
+    double getListWidth() const override { return 12.0; }
+    double getListDepth() const override { return 30.0; }
+    double getListHeight() const override { return 250.0; }
+    bool mThreeDOnly = false;
+    bool is3DOnly() const override { return mThreeDOnly; }
+    basePlan* mOwner = nullptr;
+};
+} // namespace
+
+TEST(LObjectExtents, SnapPointsAreTheCentreAndTheCornersOfTheExtent)
+{
+    Fixture object;
+    object.mHasExtent = true;
+    object.mExtentMin = Location3(0.0, 0.0, 0.0);
+    object.mExtentMax = Location3(4.0, 2.0, 6.0);
+    MainLayerGroup group{nullptr, true};
+    windContext ctx(&group, windContext::makeBookkeepingHolder());
+
+    SnapPointRecord withCentre;
+    object.getExtentSnapPoints(ctx, withCentre, true);
+    ASSERT_EQ(withCentre.size(), 9u);
+    EXPECT_EQ(withCentre.getPoints()[0].x, 2.0);
+    EXPECT_EQ(withCentre.getPoints()[0].y, 1.0);
+    EXPECT_EQ(withCentre.getPoints()[0].z, 3.0);
+    std::set<std::tuple<double, double, double>> corners;
+    for (size_t i = 1; i < withCentre.size(); ++i) {
+        const Location3& p = withCentre.getPoints()[i];
+        corners.insert({p.x, p.y, p.z});
+    }
+    for (double x : {0.0, 4.0})
+        for (double y : {0.0, 2.0})
+            for (double z : {0.0, 6.0})
+                EXPECT_EQ(corners.count({x, y, z}), 1u) << x << ' ' << y << ' ' << z;
+
+    SnapPointRecord cornersOnly;
+    object.getExtentSnapPoints(ctx, cornersOnly, false);
+    EXPECT_EQ(cornersOnly.size(), 8u);
+    Fixture empty;
+    SnapPointRecord none;
+    empty.getExtentSnapPoints(ctx, none, true);
+    EXPECT_EQ(none.size(), 0u) << "no extent, no points";
+}
+
+TEST(LObjectExtents, DeviceRectIsTheViewExtentRoundedOutward)
+{
+    Fixture object;
+    object.mHasExtent = true;
+    object.mExtentMin = Location3(1.2, 2.5, 0.0);
+    object.mExtentMax = Location3(4.1, 6.0, 0.0);
+    MainLayerGroup group{nullptr, true};
+    windContext ctx(&group, windContext::makeBookkeepingHolder());
+    const IntRect rect = object.getDeviceRect(ctx, TwoThreeTrans());
+    EXPECT_EQ(rect, (IntRect{1, 2, 5, 6})) << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom;
+
+    Fixture empty;
+    EXPECT_EQ(empty.getDeviceRect(ctx, TwoThreeTrans()), IntRect{});
+}
+
+TEST(LObjectExtents, DrawMarginNeedsThePlanWideDefaultsOfTheView)
+{
+    Fixture object;
+    MainLayerGroup group{nullptr, true};
+    windContext ctx(&group, windContext::makeBookkeepingHolder());
+    VadreView view; // no document, so no plan-wide defaults
+    qvtest::DiagnosticsCapture capture;
+    EXPECT_ANY_THROW(object.getDrawMargin(ctx, view, 0));
+}
+
+TEST(LObjectPlans, ContextPlanDecidesMembership)
+{
+    managedDocument document;
+    TestPlan floor(&document);
+    TestPlan other(&document);
+    VadreView view;
+    view.setPlan(&floor);
+    MainLayerGroup group{nullptr, true};
+    windContext withView(&view, windContext::makeBookkeepingHolder());
+    windContext withoutView(&group, windContext::makeBookkeepingHolder());
+
+    OnPlan object;
+    object.mOwner = &floor;
+    EXPECT_TRUE(object.isInContextPlan(withView));
+    EXPECT_FALSE(object.isInContextPlan(withoutView));
+    object.mOwner = &other;
+    EXPECT_FALSE(object.isInContextPlan(withView));
+    // A 3D-only object outside a 3D context still needs the same plan.
+    object.mThreeDOnly = true;
+    EXPECT_FALSE(object.isInContextPlan(withView));
+    object.mOwner = &floor;
+    EXPECT_TRUE(object.isInContextPlan(withView));
+    floor.unregister();
+    other.unregister();
+}
+
+TEST(LObjectPlans, PlaceCopyGoesIntoTheContextsPlanAtThePoint)
+{
+    managedDocument document;
+    TestPlan floor(&document);
+    VadreView view;
+    view.setPlan(&floor);
+    windContext ctx(&view, windContext::makeBookkeepingHolder());
+
+    Fixture original;
+    original.mPosition = Location(1.0, 1.0);
+    std::unique_ptr<lobject> placed(original.placeCopyAt(ctx, Location(4.0, 5.0), false));
+    auto* copy = dynamic_cast<Fixture*>(placed.get());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->moves.size(), 1u);
+    EXPECT_EQ(copy->moves[0].x, 3.0);
+    EXPECT_EQ(copy->moves[0].y, 4.0);
+    ASSERT_EQ(copy->planMoves.size(), 1u);
+    EXPECT_EQ(copy->planMoves[0].first, &floor);
+
+    MainLayerGroup group{nullptr, true};
+    windContext noPlan(&group, windContext::makeBookkeepingHolder());
+    EXPECT_EQ(original.placeCopyAt(noPlan, Location(), false), nullptr) << "no plan to place into";
+    floor.unregister();
+}
+
+TEST(LObjectMoving, ViewsOfTypeTwoMoveAlongThePlan)
+{
+    Fixture object;
+    VadreView view;
+    view.setType(1);
+    object.moveByInContext(view, Location3(3.0, 4.0, 5.0));
+    view.setType(2);
+    object.moveByInContext(view, Location3(3.0, 4.0, 5.0));
+    ASSERT_EQ(object.moves.size(), 2u);
+    EXPECT_EQ(object.moves[0].z, 5.0);
+    EXPECT_NEAR(object.moves[1].x, 3.0, 1e-12);
+    EXPECT_NEAR(object.moves[1].y, 4.0, 1e-12);
+    EXPECT_EQ(object.moves[1].z, 0.0) << "a plan offset has no height";
+}
+
+TEST(LObjectTexts, SizeColumnsCarryTheInchMarkOnlyInImperialPlans)
+{
+    OnPlan object;
+    const bool wasMetric = metricUnits != 0;
+    setMetricUnits(false);
+    EXPECT_EQ(object.getScheduleColumnTextOfKind(15), "12\"");
+    EXPECT_EQ(object.getScheduleColumnTextOfKind(16), "30\"");
+    EXPECT_EQ(object.getScheduleColumnTextOfKind(17), "250\"");
+    setMetricUnits(true);
+    const std::string metricText = object.getScheduleColumnTextOfKind(17);
+    EXPECT_EQ(metricText.find('"'), std::string::npos);
+    EXPECT_FALSE(metricText.empty());
+    setMetricUnits(wasMetric);
 }

@@ -50,10 +50,10 @@ TEST(SmallPersistentClasses, ElectricalCollectionIsMadeByTheFactoryAndOnlyRead)
     EXPECT_EQ(stream.size(), 0) << "writing one writes nothing";
     EXPECT_EQ(diagnostics.assertions("false"), 1u);
 
-    // Its contents belong to the electrical objects: reading one says so
-    // instead of passing for damaged data.
+    // Its contents are read by the electrical objects' reader into the floor
+    // being read; without a floor the record cannot be read.
     memoryBufferIOStream record;
     record.write2(static_cast<int16_t>(0xABCD)).write2(278).write4(int32_t{0});
     record.seek(0);
-    EXPECT_THROW(readObject(record, true), NotBuiltError);
+    EXPECT_EQ(readObject(record, true), nullptr);
 }

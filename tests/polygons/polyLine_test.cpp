@@ -5,11 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "cad/FindInfo.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "geometry/Location3.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
 #include "polygons/polyLine.h"
+#include "../cad/CadTestSupport.h"
 #include "support/RecordingContext.h"
 
 namespace
@@ -679,4 +682,208 @@ TEST(polyLineTest, SplittingASegmentInsertsTheSecondPieceAfterIt)
     EXPECT_EQ(second->getEndPoint(STARTV), Location(0.25, 0));
     EXPECT_EQ(second->getEndPoint(ENDV), Location(1, 0));
     expectConsistent(*square);
+}
+
+// ---- the whole record ---------------------------------------------------------------------
+
+TEST(polyLineTest, WholeRecordRoundTripIsByteExact)
+{
+    auto p = unitSquare(true);
+    p->appendSegment(new cirArc({0.0, 0.0}, 1.0, 0.0, 1.0, false));
+    p->setAuxSizes(1.5f, 2.0f);
+    p->setAuxCode(12);
+    p->setFillStyle(1);
+    p->setOwnPenSegments(true);
+    p->updateBox();
+    (void)p->getSignedArea();
+
+    memoryBufferIOStream out;
+    writeObject(*p, out, true);
+    const std::vector<unsigned char> bytes = out.getData();
+
+    memoryBufferIOStream in;
+    in.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    std::unique_ptr<lobject> object(readObject(in, true));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(in.tell(), in.size());
+    auto* back = dynamic_cast<polyLine*>(object.get());
+    ASSERT_NE(back, nullptr);
+    expectConsistent(*back);
+    EXPECT_EQ(back->getSegmentCount(), 5);
+    EXPECT_TRUE(back->isClosed());
+    EXPECT_TRUE(back->getOwnPenSegments());
+    EXPECT_EQ(back->getFillStyle(), 1);
+    EXPECT_EQ(back->getAuxCode(), 12);
+    EXPECT_EQ(back->getFrameAxis().start, p->getFrameAxis().start);
+    EXPECT_DOUBLE_EQ(back->getFrameWidth(), p->getFrameWidth());
+    EXPECT_EQ(back->segmentAt(4)->which(), cirArc::typeId);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(back->segmentAt(i)->getStart(), p->segmentAt(i)->getStart()) << i;
+        EXPECT_EQ(back->segmentAt(i)->getEnd(), p->segmentAt(i)->getEnd()) << i;
+    }
+
+    memoryBufferIOStream again;
+    writeObject(*back, again, true);
+    EXPECT_EQ(again.getData(), bytes);
+}
+
+TEST(polyLineTest, WholeRecordCutShortIsADamagedRecord)
+{
+    auto p = unitSquare(true);
+    memoryBufferIOStream out;
+    p->write(out);
+    const std::vector<unsigned char> bytes = out.getData();
+    int32_t thrown = 0;
+    for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+        memoryBufferIOStream in;
+        in.assign(bytes.data(), static_cast<uint32_t>(cut));
+        polyLine back;
+        try {
+            back.read(in);
+            // A segment record cut inside its body is dropped by the record
+            // reader; the outline keeps the whole segments before it.
+            EXPECT_LT(back.getSegmentCount(), 4) << cut;
+        } catch (baseIOStream::exception) {
+            ++thrown;
+        }
+        expectConsistent(back);
+    }
+    EXPECT_GT(thrown, 0);
+}
+
+TEST(polyLineTest, CopyWithoutSegmentsKeepsClosedFlagAndBox)
+{
+    auto p = unitSquare(true);
+    p->updateBox();
+    p->setFillStyle(1);
+    polyLine copy(*p, false);
+    EXPECT_EQ(copy.getSegmentCount(), 0);
+    EXPECT_TRUE(copy.isClosed());
+    EXPECT_EQ(copy.getFrameAxis().start, p->getFrameAxis().start);
+    EXPECT_DOUBLE_EQ(copy.getFrameWidth(), 1.0);
+    EXPECT_EQ(copy.getFillStyle(), 1);
+}
+
+// ---- picking and queries ------------------------------------------------------------------
+
+TEST(polyLineTest, PickingAnswersThroughTheNearestSegment)
+{
+    const cadtest::PickToleranceScope tolerance(0.25);
+    auto square = unitSquare(true);
+    FindInfoParameters near(0.25);
+    near.point = Location(1.1, 0.5);
+    FindInfoResult hit(square.get());
+    FindInfoQuery query(near, hit);
+    EXPECT_EQ(square->find(query), 1);
+    EXPECT_EQ(hit.object, square.get());
+    EXPECT_EQ(hit.hitLine, square->segmentAt(2)) << "the right side runs from (1, 1) to (1, 0)";
+    EXPECT_NEAR(std::fabs(hit.distance), 0.1, 1e-12);
+
+    FindInfoParameters far(0.25);
+    far.point = Location(3.0, 0.5);
+    FindInfoResult miss(square.get());
+    FindInfoQuery farQuery(far, miss);
+    EXPECT_EQ(square->find(farQuery), 0);
+
+    // Inside a filled outline a click in modes 2 and 5 hits it.
+    FindInfoParameters inside(0.25);
+    inside.point = Location(0.5, 0.5);
+    inside.mode = 2;
+    FindInfoResult unfilled(square.get());
+    square->findNearest(inside, unfilled);
+    EXPECT_NEAR(std::fabs(unfilled.distance), 0.5, 1e-12);
+    square->setFillStyle(1);
+    FindInfoResult filled(square.get());
+    square->findNearest(inside, filled);
+    EXPECT_LT(filled.distance, 0.25);
+
+    // The extent prefilter declines points far outside the outline.
+    FindInfoParameters boxed(0.25);
+    boxed.point = Location(5.0, 5.0);
+    boxed.extentPrefilter = 1;
+    boxed.extentMargin = 0.5;
+    FindInfoResult declined(square.get());
+    square->findNearest(boxed, declined);
+    EXPECT_EQ(declined.distance, DBL_MAX);
+    EXPECT_EQ(declined.hitLine, nullptr);
+}
+
+TEST(polyLineTest, VertexAndReferenceSegmentQueries)
+{
+    auto square = unitSquare(true);
+    double d = 0.0;
+    Line* at = nullptr;
+    const Location v = square->nearestVertexToLine(Segment2D(Location(2, 0.9), Location(3, 0.9)), d, &at);
+    EXPECT_EQ(v, Location(0, 1));
+    EXPECT_NEAR(std::fabs(d), 0.1, 1e-12);
+    EXPECT_EQ(at, square->segmentAt(1));
+    // Clockwise from (0, 0): the left side points up.
+    EXPECT_EQ(square->findReferenceSegment(), square->segmentAt(0));
+
+    polyLine open;
+    open.appendSegment(seg(5, 0, 5, 4));
+    open.appendSegment(seg(5, 4, 2, 4));
+    open.appendSegment(seg(2, 4, 2, 0));
+    EXPECT_EQ(open.findReferenceSegment(), open.segmentAt(2));
+    EXPECT_EQ(square->getPosition(), Location(0.5, 0.5));
+}
+
+TEST(polyLineTest, SegmentFlagsOwnerDataAndFrame)
+{
+    // The no-reconnect flag stays only where the outline runs straight on.
+    polyLine p;
+    p.appendSegment(seg(0, 0, 1, 0));
+    p.appendSegment(seg(1, 0, 2, 0));
+    p.appendSegment(seg(2, 0, 2, 1));
+    p.appendSegment(seg(2, 1, 2, 1.00000001));
+    p.appendSegment(seg(2, 1.00000001, 2, 3));
+    for (int32_t i = 0; i < 5; ++i)
+        p.segmentAt(i)->setLineFlag(4, true);
+    p.segmentAt(3)->setLineFlag(4, false);
+    p.clearUnconnectedFlags();
+    EXPECT_TRUE(p.segmentAt(0)->getLineFlag(4));
+    EXPECT_TRUE(p.segmentAt(1)->getLineFlag(4));
+    EXPECT_TRUE(p.segmentAt(2)->getLineFlag(4)) << "continued across a tiny segment";
+    EXPECT_TRUE(p.segmentAt(4)->getLineFlag(4));
+    polyLine corner;
+    corner.appendSegment(seg(0, 0, 1, 0));
+    corner.appendSegment(seg(1, 0, 1, 1));
+    corner.segmentAt(0)->setLineFlag(4, true);
+    corner.clearUnconnectedFlags();
+    EXPECT_FALSE(corner.segmentAt(0)->getLineFlag(4));
+
+    // Owner data of other kinds goes; the kind asked for stays.
+    p.segmentAt(0)->ensureTreadEdge();
+    p.segmentAt(1)->ensureTrussPolyEdge();
+    p.deleteOtherOwnerData(utilityTreadEdge);
+    EXPECT_NE(p.segmentAt(0)->getUtility(), nullptr);
+    EXPECT_EQ(p.segmentAt(1)->getUtility(), nullptr);
+
+    p.setAuxSizes(3.0f, 4.0f);
+    p.adoptSegments(true);
+    EXPECT_EQ(p.getAuxSize1(), -1.0f);
+    EXPECT_EQ(p.segmentAt(4)->getPolyLine(), &p);
+    EXPECT_DOUBLE_EQ(p.getFrameAxis().length(), 3.0);
+
+    Location3 x;
+    Location3 y;
+    Location3 z;
+    double height = -1.0;
+    double top = -1.0;
+    p.getFrameAxes(x, y, z, height, top);
+    EXPECT_EQ(x.x, 1.0);
+    EXPECT_EQ(y.y, 1.0);
+    EXPECT_EQ(z.z, 1.0);
+    EXPECT_EQ(height, 0.0);
+    EXPECT_EQ(top, 0.0);
+}
+
+TEST(polyLineTest, LayerGoesToEverySegment)
+{
+    auto square = unitSquare(true);
+    square->setLayer(12);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(square->segmentAt(i)->getStoredLayer(), 12) << i;
+    EXPECT_EQ(square->getStoredLayer(), 12);
+    EXPECT_FALSE(square->refersTo(simpleID()));
 }

@@ -5,12 +5,17 @@
 #include <numbers>
 
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "drawing/drawingContext.h"
 #include "geometry/Direction2D.h"
 #include "geometry/Location.h"
 #include "geometry/Segment2D.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
+#include "layers/patterns/FilePattern.h"
+#include "layers/patterns/SurfPatUtil.h"
+#include "render3d/Draw3DContext.h"
 #include "render3d/Face.h"
 
 namespace
@@ -18,18 +23,6 @@ namespace
 constexpr double pi = std::numbers::pi;
 constexpr double twoPi = 2.0 * std::numbers::pi;
 constexpr double halfPi = std::numbers::pi / 2.0;
-
-double coordOf(const Location3& p, int16_t axis)
-{
-    switch (axis) {
-    case 0:
-        return p.x;
-    case 1:
-        return p.y;
-    default:
-        return p.z;
-    }
-}
 
 void setCoord(Location3& p, int16_t axis, double value)
 {
@@ -462,8 +455,17 @@ int16_t pattern::setupForArea(std::optional<pattern>& target, Document* document
         return target->buildFillKind(kind, size, spacing, static_cast<int32_t>(std::lround(angleDegrees)));
     }
     // The plan's custom patterns live in the document's plan-wide defaults.
-    (void)document;
-    QV_NOT_BUILT("genPlanInfo::getFilePattern");
+    genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr;
+    const int32_t index = kind - 20;
+    if (defaults == nullptr || index >= defaults->getFilePatternCount())
+        return 2;
+    filePattern* slot = defaults->getFilePattern(index);
+    if (slot == nullptr || slot->getPattern() == nullptr)
+        return 0;
+    target.emplace(*slot->getPattern());
+    const int16_t result = target->setPolygon(count, outline, patternSpace);
+    target->snapAxisSpacing = false;
+    return result;
 }
 
 int16_t pattern::setPolygon(int32_t n, const std::vector<Location3>& outline,
@@ -542,24 +544,32 @@ Location3 pattern::vertexPoint(int32_t vertex) const
 
 double pattern::vertexCoord(int32_t vertex, int16_t axis) const
 {
-    return coordOf(vertexPoint(vertex), axis);
+    return vertexPoint(vertex).getCoord(axis);
 }
 
 void pattern::prepareArea(viewScene* scene)
 {
-    (void)scene;
     if (face != nullptr) {
         // The mapping of a face joins it to its neighbours of the same
         // material through the scene's face list.
-        QV_NOT_BUILT("computeSurfacePatternMapping");
+        surfaceMappingDepth() = 0;
+        uint8_t mirror = 0;
+        planeTransform.setIdentity();
+        computeSurfacePatternMapping(scene, face, axisU, axisV, planeTransform, usePlaneTransform, mirror, nullptr);
+        mirrored = mirror != 0;
+        inversePlaneTransform = transform3::inverse(planeTransform);
+        const AdjacencyMaterialInformation* info = face->getAdjacencyMaterialInformation();
+        if (face->getPatternCalculated() && info != nullptr)
+            planePoints = info->planeCoords;
+    } else {
+        // A 2D polygon: its second and third coordinates are the plane's.
+        axisU = 1;
+        axisV = 2;
+        planeTransform.setIdentity();
+        usePlaneTransform = 0;
+        mirrored = false;
+        inversePlaneTransform = transform3::inverse(planeTransform);
     }
-    // A 2D polygon: its second and third coordinates are the plane's.
-    axisU = 1;
-    axisV = 2;
-    planeTransform.setIdentity();
-    usePlaneTransform = 0;
-    mirrored = false;
-    inversePlaneTransform = transform3::inverse(planeTransform);
 
     const int32_t n = pointCount;
     if (n <= 0)
@@ -818,8 +828,8 @@ void pattern::drawHatchLine(Draw3DContext* context, int64_t k, int i, const hatc
     auto mapBack = [&](const Location3& p) {
         return usePlaneTransform ? inversePlaneTransform.transformPoint(p) : p;
     };
-    // A pixel device rounds its points; without a context there is none.
-    const bool roundFlag = false;
+    // A pixel device rounds its points.
+    const bool roundFlag = context != nullptr && context->hasDevice();
     if (f.style == 0) {
         if (planeMode)
             emitSegment(context, q1, q2, roundFlag);
@@ -830,13 +840,13 @@ void pattern::drawHatchLine(Draw3DContext* context, int64_t k, int i, const hatc
     const double a = f.angle;
     const double ca = std::cos(a);
     const double sa = std::sin(a);
-    auto key = [&](const Location3& p) { return std::fabs(coordOf(p, axisU) * ca + coordOf(p, axisV) * sa + 99999.0); };
+    auto key = [&](const Location3& p) { return std::fabs(p.getCoord(axisU) * ca + p.getCoord(axisV) * sa + 99999.0); };
     if (key(p2) < key(p1)) {
         std::swap(p1, p2);
         std::swap(q1, q2);
     }
-    const double u = coordOf(p1, axisU);
-    const double v = coordOf(p1, axisV);
+    const double u = p1.getCoord(axisU);
+    const double v = p1.getCoord(axisV);
     const double kk = static_cast<double>(k);
     double s = 0.0;
     if (near(a, 0.0, patternTol) || near(a, pi, patternTol))
@@ -893,8 +903,11 @@ void pattern::drawHatchLine(Draw3DContext* context, int64_t k, int i, const hatc
 
 void pattern::emitSegment(Draw3DContext* context, const Location3& from, const Location3& to, bool roundFlag)
 {
-    if (context != nullptr)
-        QV_NOT_BUILT("Draw3DContext::drawLine");
+    if (context != nullptr && context->drawsIn3D()) {
+        drawSegment3D(context, from, to);
+        return;
+    }
+    drawingContext* target = context != nullptr ? context->get2DContext() : nullptr;
     auto project = [&](const Location3& p) {
         Location d;
         if (useDeviceTransform) {
@@ -918,6 +931,7 @@ void pattern::emitSegment(Draw3DContext* context, const Location3& from, const L
     if (std::sqrt(dx * dx + dy * dy) < 1000.0 * DBL_EPSILON)
         return;
     const PatternFamily& f = families[static_cast<size_t>(currentFamily)];
+    gdi::GdiDevice* device = target != nullptr ? target->getHDC() : nullptr;
     if (f.style == 2) {
         for (int16_t j = 0; j < f.dots.count; ++j) {
             const double t = f.dots.values[static_cast<size_t>(j)];
@@ -925,14 +939,60 @@ void pattern::emitSegment(Draw3DContext* context, const Location3& from, const L
             double y = a.y + t * (b.y - a.y);
             if (flipY)
                 y = -y;
-            if (toPlotLines)
+            if (toPlotLines) {
                 addPlotLine(Location3(x, y, 0.0), Location3(x, y, 0.0));
+            } else if (device != nullptr) {
+                const auto px = static_cast<int32_t>(std::lround(x));
+                const auto py = static_cast<int32_t>(std::lround(y));
+                device->moveTo(px, py);
+                device->lineTo(px + 1, py);
+            } else if (target != nullptr) {
+                const Location p = target->deviceToModel(Location(x, y));
+                target->drawLine(p, p);
+            }
         }
         return;
     }
-    if (toPlotLines)
+    if (toPlotLines) {
         addPlotLine(Location3(a.x, a.y, 0.0), Location3(b.x, b.y, 0.0));
-    // Without a context there is nowhere else to draw the dash.
+        return;
+    }
+    if (flipY) {
+        a.y = -a.y;
+        b.y = -b.y;
+    }
+    if (device != nullptr) {
+        // The end pixel is drawn too: the line runs one pixel further along
+        // its main direction.
+        const auto ax = static_cast<int32_t>(std::lround(a.x));
+        const auto ay = static_cast<int32_t>(std::lround(a.y));
+        auto bx = static_cast<int32_t>(std::lround(b.x));
+        auto by = static_cast<int32_t>(std::lround(b.y));
+        if (std::fabs(dx) >= std::fabs(dy))
+            bx += 1;
+        else
+            by += 1;
+        device->moveTo(ax, ay);
+        device->lineTo(bx, by);
+    } else if (target != nullptr) {
+        target->drawLine(target->deviceToModel(a), target->deviceToModel(b));
+    }
+}
+
+void pattern::drawSegment3D(Draw3DContext* context, const Location3& from, const Location3& to)
+{
+    const PatternFamily& f = families[static_cast<size_t>(currentFamily)];
+    if (f.style == 2) {
+        std::vector<Location3> dots;
+        for (int16_t j = 0; j < f.dots.count; ++j) {
+            const double t = f.dots.values[static_cast<size_t>(j)];
+            dots.emplace_back(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y),
+                              from.z + t * (to.z - from.z));
+        }
+        context->drawPointList3D(dots);
+        return;
+    }
+    context->drawLine3D(from, to);
 }
 
 void pattern::addPlotLine(const Location3& from, const Location3& to)

@@ -190,6 +190,9 @@ private:
     double vertexCoord(int32_t vertex, int16_t axis) const;
     Location3 vertexPoint(int32_t vertex) const;
     void emitSegment(Draw3DContext* context, const Location3& from, const Location3& to, bool roundFlag);
+    // A segment for a context that draws in 3D: the line, or the family's
+    // dots as one point list.
+    void drawSegment3D(Draw3DContext* context, const Location3& from, const Location3& to);
     void addPlotLine(const Location3& from, const Location3& to);
 };
 

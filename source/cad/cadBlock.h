@@ -1,0 +1,16 @@
+// cadBlock: a named drafting block of the document (its CAD objects, its
+// other member objects and its dimensions), placed by block instances.
+#pragma once
+
+#include <functional>
+
+class lobject;
+
+class cadBlock
+{
+public:
+    // Runs the operation on the block's CAD objects, its two further object
+    // lists and then its CAD objects again, as the document's object walk
+    // visits them.
+    static void forEachObject(lobject& block, const std::function<void(lobject&)>& operation);
+};

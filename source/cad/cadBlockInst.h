@@ -1,0 +1,19 @@
+// cadBlockInst: a placed instance of a CAD block ("CAD Block", record type
+// 41), a box that draws the block's objects through its placement.
+#pragma once
+
+#include <cstdint>
+
+#include "cad/BoxInterface.h"
+
+class drawingContext;
+
+class cadBlockInst : public BoxInterface
+{
+public:
+    static constexpr int16_t typeId = 41;
+
+    using BoxInterface::draw;
+    // Draws the block's objects placed by the instance.
+    void draw(drawingContext& ctx, int32_t flags) const;
+};

@@ -1,0 +1,10 @@
+#include "editing/Edit.h"
+
+#include "error/NotBuilt.h"
+
+Edit::~Edit() = default;
+
+void Edit::addToSelection(lobject&)
+{
+    QV_NOT_BUILT("Edit::addToSelection");
+}

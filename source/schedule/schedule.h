@@ -1,0 +1,20 @@
+// schedule: a table of the objects of a kind on a plan, one row per object
+// and one column per chosen property.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class schedule
+{
+public:
+    schedule() = default;
+    virtual ~schedule();
+
+    // The kind of a column (what the column shows: numbers, sizes, list
+    // fields or, above 99, a user column).
+    virtual int32_t getColumnKind(int32_t column) const;
+    // The name of a column as the user gave it (user columns look their
+    // values up by it).
+    virtual std::string getColumnName(int32_t column) const;
+};

@@ -1,0 +1,124 @@
+// A plan file whose plan-wide defaults hold prototypes of classes this
+// program does not have yet opens and saves without losing a byte of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/DefaultObjectRegistry.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/genPlanInfoBodies.h"
+#include "geometry/DraftUnits.h"
+#include "objectmodel/ObjectFactory.h"
+#include "objectmodel/baseIOStream.h"
+#include "support/GenPlanInfoStandIns.h"
+#include "support/TestFolders.h"
+
+namespace
+{
+constexpr int16_t doorType = 9;
+constexpr int16_t cameraType = 43;
+
+// The parts written in their own forms; the others (the identity, the
+// settings bundle whose default text has no record yet, and the parts of
+// later subsystems) by the stand-ins.
+bool keepsItsOwnForm(genPlanInfoBody body)
+{
+    using B = genPlanInfoBody;
+    for (B own : {B::wallType, B::filePattern, B::materialTable, B::mainLayerGroup, B::viewLayerSets,
+                  B::designerInfo, B::clientInfo, B::lineTypes, B::lengthFormat}) {
+        if (own == body)
+            return true;
+    }
+    return false;
+}
+
+std::vector<unsigned char> fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Bodies with bytes that a reader would take for record frames, nulls and
+// counts if it parsed them.
+const std::vector<unsigned char> doorBody = {0xCD, 0xAB, 9, 0, 0, 0, 0, 0, 0xFF, 0xFF, 1, 2, 3};
+const std::vector<unsigned char> cameraBody = {0, 0, 0, 0, 0xAB, 0xCD, 0x7F};
+
+class GenPlanInfoDocumentFile : public ::testing::Test
+{
+protected:
+    DraftUnitsScope units{false};
+    ObjectFactory::ScopedRegistration noDoor{doorType, nullptr};
+    ObjectFactory::ScopedRegistration noCamera{cameraType, nullptr};
+    std::vector<std::unique_ptr<DefaultObjectRegistry::ScopedFactory>> factories;
+    std::unique_ptr<qvtest::ScopedBodyStandIns> bodies;
+    std::filesystem::path folder;
+
+    void SetUp() override
+    {
+        for (int32_t index = 1; index < DefaultNumDefaults; ++index)
+            factories.push_back(std::make_unique<DefaultObjectRegistry::ScopedFactory>(index, nullptr));
+        bodies = std::make_unique<qvtest::ScopedBodyStandIns>(
+            [](genPlanInfoBody body) { return !keepsItsOwnForm(body); });
+        folder = qvtest::freshFolder(std::string("GenPlanInfoDocumentFile_") +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    void TearDown() override
+    {
+        bodies.reset();
+        while (!factories.empty())
+            factories.pop_back();
+    }
+};
+} // namespace
+
+TEST_F(GenPlanInfoDocumentFile, UnbuiltDefaultObjectsOpenAndSaveByteIdentical)
+{
+    const std::filesystem::path first = folder / "first.plan";
+    const std::filesystem::path second = folder / "second.plan";
+    {
+        Document document;
+        document.setGenInfo(new genPlanInfo(&document, false));
+        genPlanInfo& info = *document.getGenInfo();
+        info.setDefaultObject(1, new RawObjectRecord(doorType, doorBody));
+        info.setDefaultObject(30, new RawObjectRecord(cameraType, cameraBody));
+        info.getDesignerInfo().setField(1, "Designer");
+        // The options as the program reads them back from a file it wrote.
+        info.normaliseOptions(Document::currentVersion);
+        document.setPathName(first.string());
+        document.markModified();
+        ASSERT_EQ(document.save(true), 0);
+    }
+    const std::vector<unsigned char> saved = fileBytes(first);
+    ASSERT_FALSE(saved.empty());
+
+    Document opened;
+    ASSERT_TRUE(opened.openFile(first.string(), false));
+    genPlanInfo* info = opened.getGenInfo();
+    ASSERT_NE(info, nullptr);
+    auto* door = dynamic_cast<RawObjectRecord*>(info->peekDefaultObject(1));
+    auto* camera = dynamic_cast<RawObjectRecord*>(info->peekDefaultObject(30));
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(door->which(), doorType);
+    EXPECT_EQ(door->body(), doorBody);
+    EXPECT_EQ(camera->body(), cameraBody);
+    EXPECT_EQ(info->getDesignerInfo().getField(1), "Designer");
+
+    opened.setPathName(second.string());
+    opened.markModified();
+    ASSERT_EQ(opened.save(true), 0);
+    const std::vector<unsigned char> again = fileBytes(second);
+    EXPECT_EQ(again.size(), saved.size());
+    // The first byte that differs, if any.
+    EXPECT_EQ(std::mismatch(again.begin(), again.end(), saved.begin(), saved.end()).first - again.begin(),
+              static_cast<std::ptrdiff_t>(again.size()));
+}

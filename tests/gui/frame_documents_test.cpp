@@ -1,0 +1,380 @@
+// The main frame's document commands under a display: a new plan opens a
+// floor-plan window, Save As writes the file, Open reads it back into a
+// window of its own, the recent files follow, a damaged or foreign file
+// opens nothing, closing asks to save, and the view table follows the
+// windows.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "app/AcceleratorManager.h"
+#include "app/MenuManager.h"
+#include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/genPlanInfoBodies.h"
+#include "document/plan.h"
+#include "error/NotBuilt.h"
+#include "objectmodel/baseIOStream.h"
+#include "error/MessagingSystem.h"
+#include "support/GenPlanInfoStandIns.h"
+#include "support/TestFolders.h"
+#include "views/FloorPlanWindow.h"
+#include "views/VadreView.h"
+
+namespace
+{
+// The frame's commands are followed through a whole save and open with
+// stand-ins for the parts of the plan-wide defaults not built yet.
+using qvtest::ScopedBodyStandIns;
+
+void pump(int milliseconds = 30)
+{
+    wxStopWatch watch;
+    do {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(2);
+    } while (watch.Time() < milliseconds);
+}
+
+bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool messageWasReported(int32_t code)
+{
+    for (const MessageRecord& record : MessagingSystem::instance().history())
+        if (record.mCode == code)
+            return true;
+    return false;
+}
+
+// The messages of the test so far, for failure output.
+std::string messagesSince(size_t from)
+{
+    std::string text;
+    const auto& history = MessagingSystem::instance().history();
+    for (size_t i = from; i < history.size(); ++i)
+        text += std::to_string(history[i].mCode) + " " + history[i].mText + "\n";
+    return text;
+}
+
+class FrameDocumentsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (VadreView& view : viewTable())
+            view.reset();
+        folder = qvtest::freshFolder("FrameDocuments");
+        historyStart = MessagingSystem::instance().history().size();
+        frame = new frameWindow("Quorvane test");
+        mLogOnly = std::make_unique<ScopedMessageMode>(modeLogOnly);
+        // The dialogs a person would answer.
+        frameWindow::setFileChooser([this](const frameWindow::FileChoice& choice) -> std::optional<std::string> {
+            choices.push_back(choice);
+            if (answers.empty())
+                return std::nullopt;
+            std::string answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+        Document::FileUiHooks hooks = Document::getFileUiHooks();
+        hooks.askSaveChanges = [this](Document&, const std::string& question) {
+            questions.push_back(question);
+            return saveAnswer;
+        };
+        Document::setFileUiHooks(hooks);
+        pump();
+    }
+
+    void TearDown() override
+    {
+        saveAnswer = 7; // leave without saving
+        frame->Close(true);
+        pump();
+        if (gFrameWindow == frame) {
+            frame->Destroy();
+            pump();
+        }
+        frameWindow::setFileChooser(nullptr);
+        mLogOnly.reset();
+        MenuManager::destroyInstance();
+        for (VadreView& view : viewTable())
+            view.reset();
+    }
+
+    std::vector<FloorPlanWindow*> planWindows() const
+    {
+        std::vector<FloorPlanWindow*> windows;
+        for (mdiWindow* child : frame->children())
+            if (auto* window = dynamic_cast<FloorPlanWindow*>(child); window && window->isOpen())
+                windows.push_back(window);
+        return windows;
+    }
+
+    FloorPlanWindow* onlyWindow() const
+    {
+        const std::vector<FloorPlanWindow*> windows = planWindows();
+        EXPECT_EQ(windows.size(), 1u);
+        return windows.empty() ? nullptr : windows.front();
+    }
+
+    std::string savedPlan(const std::string& name)
+    {
+        const std::string path = (folder / name).string();
+        EXPECT_TRUE(frame->routeCommand(101));
+        pump();
+        auto* window = dynamic_cast<FloorPlanWindow*>(frame->getActiveChild());
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr)
+            return path;
+        // Room parameters have no record in the program yet: the floor goes
+        // without them, as the document's own file tests do.
+        window->getView().getDocPtr()->getFloorPlan(1)->setRoomParams(nullptr);
+        answers.push_back(path);
+        wxCommandEvent saveAs(wxEVT_MENU, 104);
+        window->GetEventHandler()->ProcessEvent(saveAs);
+        pump();
+        return path;
+    }
+
+    ScopedBodyStandIns bodies;
+    std::filesystem::path folder;
+    frameWindow* frame = nullptr;
+    std::unique_ptr<ScopedMessageMode> mLogOnly;
+    std::vector<frameWindow::FileChoice> choices;
+    std::vector<std::string> answers;
+    std::vector<std::string> questions;
+    int32_t saveAnswer = 7;
+    size_t historyStart = 0;
+};
+
+TEST_F(FrameDocumentsTest, newPlanOpensAFloorPlanWindowOnANewDocument)
+{
+    EXPECT_EQ(countLiveViews(), 0);
+    ASSERT_TRUE(frame->routeCommand(101));
+    pump();
+    FloorPlanWindow* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    VadreView& view = window->getView();
+    EXPECT_EQ(view.getType(), vwPLAN);
+    ASSERT_NE(view.getDocPtr(), nullptr);
+    EXPECT_TRUE(view.getDocPtr()->getPathName().empty());
+    EXPECT_EQ(view.getDocPtr()->getModificationCount(), 0);
+    ASSERT_NE(view.getDocPtr()->getFloorPlan(1), nullptr);
+    EXPECT_EQ(view.getPlanPtr(), view.getDocPtr()->getFloorPlan(1));
+    const std::string title = window->GetTitle().utf8_string();
+    EXPECT_TRUE(startsWith(title, "Untitled")) << title;
+    EXPECT_TRUE(endsWith(title, ": Floor Plan")) << title;
+    EXPECT_EQ(countLiveViews(), 1);
+    EXPECT_EQ(frame->getActiveChild(), window);
+}
+
+TEST_F(FrameDocumentsTest, saveAsWritesTheFileAndOpenReadsItIntoItsOwnWindow)
+{
+    const std::string path = savedPlan("House.plan");
+    ASSERT_TRUE(std::filesystem::exists(path)) << messagesSince(historyStart);
+    EXPECT_TRUE(Document::hasPlanFileSignature(path));
+    ASSERT_FALSE(choices.empty());
+    EXPECT_TRUE(choices.back().save);
+    FloorPlanWindow* saved = onlyWindow();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getView().getDocPtr()->getPathName(), path);
+    EXPECT_EQ(saved->GetTitle().utf8_string(), "House: Floor Plan");
+    ASSERT_FALSE(MenuManager::instance().recentFiles().empty());
+    EXPECT_EQ(MenuManager::instance().recentFiles().front(), path);
+
+    // Open Plan reads the file into a second document and window; the saved
+    // window has a path and stays.
+    answers.push_back(path);
+    ASSERT_TRUE(frame->routeCommand(102));
+    pump();
+    ASSERT_FALSE(choices.back().save);
+    EXPECT_EQ(choices.back().filter, "Plan Files (*.plan;*.pl1),*.plan;*.pl1");
+    const std::vector<FloorPlanWindow*> windows = planWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    FloorPlanWindow* opened = windows[0] == saved ? windows[1] : windows[0];
+    Document* first = saved->getView().getDocPtr();
+    Document* second = opened->getView().getDocPtr();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(second->getPathName(), path);
+    EXPECT_EQ(second->getFloorCount(), first->getFloorCount());
+    EXPECT_NE(second->getFloorPlan(1), nullptr);
+    EXPECT_EQ(second->getModificationCount(), 0);
+    // Two windows of the same name: the second is numbered.
+    EXPECT_EQ(opened->GetTitle().utf8_string(), "House: Floor Plan - 2");
+    EXPECT_EQ(frame->getActiveChild(), opened);
+    EXPECT_EQ(countLiveViews(), 2);
+}
+
+TEST_F(FrameDocumentsTest, openingFromTheDialogReplacesAnUntouchedNewPlan)
+{
+    const std::string path = savedPlan("Cabin.plan");
+    // Close the saved window; then a new, untouched plan.
+    onlyWindow()->Close(false);
+    pump();
+    ASSERT_TRUE(planWindows().empty());
+    ASSERT_TRUE(frame->routeCommand(101));
+    pump();
+    ASSERT_EQ(planWindows().size(), 1u);
+    answers.push_back(path);
+    ASSERT_TRUE(frame->routeCommand(102));
+    pump(100);
+    FloorPlanWindow* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getView().getDocPtr()->getPathName(), path);
+    EXPECT_EQ(countLiveViews(), 1);
+}
+
+TEST_F(FrameDocumentsTest, shortExtensionsGetThePlanExtension)
+{
+    const std::string path = savedPlan("a.p.plan");
+    const std::string plain = savedPlan("b.plan");
+    for (FloorPlanWindow* window : planWindows())
+        window->Close(false);
+    pump();
+    // "a.p" names "a.p.plan", "b" names "b.plan".
+    for (const std::string& given : {(folder / "a.p").string(), (folder / "b").string()}) {
+        mdiWindow* opened = nullptr;
+        EXPECT_TRUE(frame->openPlanFile(given, false, false, &opened)) << given;
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->getView().getDocPtr()->getPathName(), given + ".plan");
+    }
+    (void)path;
+    (void)plain;
+}
+
+TEST_F(FrameDocumentsTest, aDamagedOrForeignFileOpensNothing)
+{
+    const std::string damaged = (folder / "Broken.plan").string();
+    std::ofstream(damaged, std::ios::binary) << "this is not a plan";
+    const std::string foreign = (folder / "Notes.txt").string();
+    std::ofstream(foreign) << "notes";
+    const std::deque<std::string> recentBefore = MenuManager::instance().recentFiles();
+    const size_t documentsBefore = Document::documentCount();
+
+    EXPECT_FALSE(frame->openPlanFile(damaged, false, true, nullptr));
+    frame->requestOpenPath(foreign, true);
+    pump(100);
+    EXPECT_TRUE(messageWasReported(272001021));
+    EXPECT_TRUE(planWindows().empty());
+    EXPECT_EQ(countLiveViews(), 0);
+    EXPECT_EQ(MenuManager::instance().recentFiles(), recentBefore);
+    EXPECT_EQ(Document::documentCount(), documentsBefore);
+}
+
+TEST_F(FrameDocumentsTest, aPathHandedToTheFrameIsOpenedByItsKind)
+{
+    const std::string path = savedPlan("Handed.plan");
+    onlyWindow()->Close(false);
+    pump();
+    // Posted: nothing happens until the event loop runs.
+    frame->requestOpenPath(path, true);
+    EXPECT_TRUE(planWindows().empty());
+    pump(100);
+    FloorPlanWindow* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getView().getDocPtr()->getPathName(), path);
+    // The second start's hand-over takes the same road.
+    window->Close(false);
+    pump();
+    EXPECT_EQ(frame->receivePath(path.c_str()), 1);
+    pump();
+    EXPECT_EQ(planWindows().size(), 1u);
+}
+
+TEST_F(FrameDocumentsTest, closingAChangedPlanAsksAndCancelKeepsTheWindow)
+{
+    const size_t documentsBefore = Document::documentCount();
+    ASSERT_TRUE(frame->routeCommand(101));
+    pump();
+    FloorPlanWindow* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Document::documentCount(), documentsBefore + 1);
+    window->getView().getDocPtr()->markModified();
+
+    saveAnswer = 2; // cancel
+    window->Close(false);
+    pump();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions.front().find(" has been modified. Do you wish to save it?"), std::string::npos);
+    ASSERT_EQ(planWindows().size(), 1u);
+    EXPECT_EQ(countLiveViews(), 1);
+
+    saveAnswer = 7; // no
+    window->Close(false);
+    pump();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(planWindows().empty());
+    EXPECT_EQ(countLiveViews(), 0);
+    // The last view let the document go.
+    EXPECT_EQ(Document::documentCount(), documentsBefore);
+}
+
+TEST_F(FrameDocumentsTest, theViewTableFollowsOpenedAndClosedWindows)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(frame->routeCommand(119));
+    pump();
+    // Each new untouched plan replaced the one before it.
+    ASSERT_EQ(planWindows().size(), 1u);
+    planWindows().front()->getView().getDocPtr()->markModified();
+    ASSERT_TRUE(frame->routeCommand(119));
+    pump();
+    std::vector<FloorPlanWindow*> windows = planWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(countLiveViews(), 2);
+    int liveWithWindow = 0;
+    for (VadreView& view : viewTable())
+        if (view.isWindowValid() && view.getWindow() != nullptr)
+            ++liveWithWindow;
+    EXPECT_EQ(liveWithWindow, 2);
+    for (FloorPlanWindow* window : windows) {
+        const VadreView& view = window->getView();
+        EXPECT_EQ(view.getWindow(), window);
+        EXPECT_EQ(&getView(view.index()), &view);
+    }
+    windows.front()->Close(false);
+    pump();
+    EXPECT_EQ(countLiveViews(), 1);
+    EXPECT_EQ(planWindows().size(), 1u);
+}
+
+TEST_F(FrameDocumentsTest, theNewPlanShortcutOpensAWindowThroughTheKeyboard)
+{
+    frame->setAccelerators(AcceleratorTable({wxAcceleratorEntry(wxACCEL_CTRL, 'N', 101)}));
+    ASSERT_TRUE(frame->routeCommand(101));
+    pump();
+    FloorPlanWindow* first = onlyWindow();
+    ASSERT_NE(first, nullptr);
+    // A changed plan is not replaced by the new one.
+    first->getView().getDocPtr()->markModified();
+    frame->Raise();
+    first->SetFocus();
+    pump(200);
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(first->GetScreenRect().GetPosition() + wxPoint(50, 50));
+    pump(100);
+    simulator.Char('n', wxMOD_CONTROL);
+    pump(300);
+    EXPECT_EQ(planWindows().size(), 2u);
+}
+} // namespace
