@@ -1,10 +1,17 @@
 #include "drawing/AreaFill.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "drawing/windContext.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "layers/patterns/FilePattern.h"
+#include "layers/patterns/pattern.h"
+#include "render3d/GDI3DContext.h"
+#include "views/VadreView.h"
 
 namespace areaFill
 {
@@ -44,7 +51,7 @@ void windContext::fillArea(const std::vector<Location>& points, int32_t pattern,
 }
 
 void windContext::fillAreaFlags(const std::vector<Location>& points, int32_t pattern, double scale, double angle,
-                                const rgbColor& colour, double /*offsetX*/, double /*offsetY*/, uint32_t flags)
+                                const rgbColor& colour, double offsetX, double offsetY, uint32_t flags)
 {
     if (isHighlighted() && pattern != 1) {
         for (size_t i = 0; i < points.size(); ++i)
@@ -93,11 +100,37 @@ void windContext::fillAreaFlags(const std::vector<Location>& points, int32_t pat
         (flags & areaFill::flagKeepScale) != 0 ? scale : clampFillScale(scale, pattern, flags);
     if (pattern < 2 || patternScale <= 0.001)
         return;
-    if (getView() == nullptr) {
-        QV_ASSERT(NULL != getView());
+    Document* document = getView() != nullptr ? getView()->getDocPtr() : nullptr;
+    if (document == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "NULL != pDoc");
         return;
     }
-    (void)areaFill::engineAngle(angle);
-    (void)areaFill::mirrorFactor(pattern, angle);
-    QV_NOT_BUILT("pattern::setupForArea");
+
+    // The engine takes the outline twice: in device points and, mirrored
+    // where the fill needs it, in model points.
+    const double mirror = areaFill::mirrorFactor(pattern, angle);
+    std::vector<Location3> devicePoints;
+    std::vector<Location3> modelPoints;
+    devicePoints.reserve(points.size());
+    modelPoints.reserve(points.size());
+    for (const Location& point : points) {
+        const Location d = modelToDevice(point);
+        devicePoints.emplace_back(0.0, d.x, d.y);
+        modelPoints.emplace_back(0.0, -mirror * point.x, -point.y);
+    }
+    const double engineAngle = areaFill::engineAngle(angle);
+    std::optional<::pattern> working;
+    if (::pattern::setupForArea(working, document, static_cast<int32_t>(points.size()), devicePoints, pattern,
+                                patternScale, patternScale, engineAngle, modelPoints) == 0 ||
+        !working)
+        return;
+    if (pattern >= 20) {
+        const filePattern* slot = document->getGenInfo() != nullptr
+                                      ? document->getGenInfo()->getFilePattern(pattern - 20)
+                                      : nullptr;
+        const double fileScale = slot != nullptr ? slot->scale : 1.0;
+        working->scaleAndRotate(fileScale * patternScale, 180.0 - angle);
+    }
+    GDI3DContext context(*this);
+    working->fillArea(&context, offsetX, offsetY, false, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "error/Checks.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "images/imageObj.h"
 #include "geometry/ArtUtil.h"
 #include "geometry/SegmentClip.h"
 #include "geometry/Timers.h"
@@ -577,11 +578,12 @@ void drawingContext::fillPolygonPointsXor(const std::vector<Location>& points, c
     fillPolygonPoints(points);
 }
 
-imageObj* drawingContext::captureRect(const gdi::Rect& /*rect*/)
+imageObj* drawingContext::captureRect(const gdi::Rect& rect)
 {
-    if (getHDC() == nullptr)
+    gdi::GdiDevice* device = getHDC();
+    if (device == nullptr)
         return nullptr;
-    QV_NOT_BUILT("imageObj::fromDeviceRect");
+    return imageObj::fromDeviceRect(*device, rect);
 }
 
 void drawingContext::drawClippedDeviceSegment(const Location& p1, const Location& p2)

@@ -36,3 +36,8 @@ void drawImageInRect(drawingContext&, const DoubleRect&, const std::shared_ptr<i
 {
     QV_NOT_BUILT("drawImageInRect");
 }
+
+imageObj* imageObj::fromDeviceRect(gdi::GdiDevice&, const gdi::Rect&)
+{
+    QV_NOT_BUILT("imageObj::fromDeviceRect");
+}

@@ -10,6 +10,11 @@
 
 class drawingContext;
 struct DoubleRect;
+namespace gdi
+{
+class GdiDevice;
+struct Rect;
+} // namespace gdi
 
 class imageObj
 {
@@ -17,6 +22,9 @@ public:
     virtual ~imageObj() = default;
     // Loads a picture file; null when it cannot be read.
     static std::shared_ptr<imageObj> load(const std::string& path);
+    // A new picture of the pixels of a device rectangle; null when the
+    // device cannot give them.
+    static imageObj* fromDeviceRect(gdi::GdiDevice& device, const gdi::Rect& rect);
     // The picture's size in pixels.
     virtual int32_t getWidth() const;
     virtual int32_t getHeight() const;

@@ -6,7 +6,6 @@
 #include "electrical/Electrical.h"
 #include "electrical/ElectricalUtil.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "images/ImageBox.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
@@ -154,15 +153,7 @@ int16_t roofMaster::which() const
     return typeId;
 }
 
-baseIOStream& roofMaster::read(baseIOStream&)
-{
-    QV_NOT_BUILT("roofMaster::read");
-}
-
-baseIOStream& roofMaster::write(baseIOStream&) const
-{
-    QV_NOT_BUILT("roofMaster::write");
-}
+// The roof master's record belongs to the roofs (Roof/roofMaster.cpp).
 
 // ---- utility ----------------------------------------------------------------------
 

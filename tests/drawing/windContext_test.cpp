@@ -8,6 +8,7 @@
 #include "drawing/TextDraw.h"
 #include "drawing/doubleBufferContext.h"
 #include "drawing/windContext.h"
+#include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "layers/LayerGroup.h"
 #include "cad/BoxInterface.h"
@@ -391,4 +392,38 @@ TEST_F(WindContextTest, MetafileOfAViewAreaRefusesAreasWithoutAPicture)
     // A good area reaches the size dialog.
     setup.view.setType(2);
     EXPECT_THROW(renderViewAreaToMetafile(&setup.floor, 0, 0, 500, 300, &setup.view, cancelled), NotBuiltError);
+}
+
+TEST_F(WindContextTest, HatchFillsGoThroughThePatternEngine)
+{
+    const std::vector<Location> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    // Without a view's document the hatch is reported and left out; the
+    // solid part under it is still painted.
+    const size_t reportsBefore = MessagingSystem::instance().history().size();
+    context->fillAreaFlags(square, 7, 1.0, 0.0, rgbColor(0, 0, 0), 0, 0, 0);
+    EXPECT_EQ(logged(Kind::polygon).size(), 1u);
+    ASSERT_GT(MessagingSystem::instance().history().size(), reportsBefore);
+    EXPECT_NE(MessagingSystem::instance().history().back().mText.find("NULL != pDoc"), std::string::npos);
+
+    // With one the working pattern is made and filled through the 3D
+    // context of the device, which the 3D views provide.
+    DocumentView setup;
+    windContext viewed(&setup.view, holder);
+    viewed.setThickLines(false);
+    try {
+        viewed.fillAreaFlags(square, 7, 1.0, 0.0, rgbColor(0, 0, 0), 0, 0, 0);
+        ADD_FAILURE() << "the 3D context of the device is not there yet";
+    } catch (const NotBuiltError& error) {
+        EXPECT_NE(std::string(error.what()).find("GDI3DContext"), std::string::npos) << error.what();
+    }
+    // A custom pattern the plan does not have draws nothing.
+    EXPECT_NO_THROW(viewed.fillAreaFlags(square, 25, 1.0, 0.0, rgbColor(0, 0, 0), 0, 0, 1));
+}
+
+TEST_F(WindContextTest, CapturingPixelsNeedsADevice)
+{
+    windContext none(static_cast<VadreViewBase*>(nullptr));
+    EXPECT_EQ(none.captureRect(gdi::Rect{0, 0, 10, 10}), nullptr);
+    // The picture is made by the images module.
+    EXPECT_THROW(context->captureRect(gdi::Rect{0, 0, 10, 10}), NotBuiltError);
 }
