@@ -435,7 +435,11 @@ bool DCEL::insideInput(size_t input, const Location& p) const
     const DCELBox& b = m_inputBoxes[input];
     if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1)
         return false;
-    return (crossingCount(m_inputLoops[input], p) & 1) != 0;
+    if (m_inputIndex.size() < m_inputLoops.size())
+        m_inputIndex.resize(m_inputLoops.size());
+    if (!m_inputIndex[input])
+        m_inputIndex[input] = std::make_unique<CrossingIndex>(m_inputLoops[input]);
+    return (m_inputIndex[input]->crossingCount(p) & 1) != 0;
 }
 
 void DCEL::buildEdgeGrid()

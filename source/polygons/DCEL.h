@@ -167,6 +167,8 @@ private:
     std::unordered_map<int64_t, std::vector<DCELVertex*>> m_vertexGrid;
     std::vector<std::vector<SegmentGeometry>> m_inputLoops;
     std::vector<DCELBox> m_inputBoxes;
+    // Made on the first inside test of each input.
+    mutable std::vector<std::unique_ptr<CrossingIndex>> m_inputIndex;
     // Uniform grid of edge boxes for the ray casts of the overlay.
     DCELBox m_gridBox{0, 0, 0, 0};
     int m_gridNx = 0;

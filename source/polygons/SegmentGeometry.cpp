@@ -344,12 +344,89 @@ PolySegment SegmentGeometry::toSegment(int32_t tag) const
     return PolySegment::line(m_start, tag);
 }
 
+namespace
+{
+// A direction unlikely to run along any edge or through any vertex.
+const Location& crossingDirection()
+{
+    static const Location dir{std::cos(0.4142135623), std::sin(0.4142135623)};
+    return dir;
+}
+
+// The coordinate across the crossing ray.
+double acrossRay(const Location& p)
+{
+    const Location& d = crossingDirection();
+    return d.x * p.y - d.y * p.x;
+}
+
+// The range of a segment across the ray (an arc by its whole circle).
+void acrossRange(const SegmentGeometry& g, double& low, double& high)
+{
+    if (g.isArc()) {
+        const double c = acrossRay(g.center());
+        low = c - g.radius();
+        high = c + g.radius();
+    } else {
+        low = std::min(acrossRay(g.start()), acrossRay(g.end()));
+        high = std::max(acrossRay(g.start()), acrossRay(g.end()));
+    }
+}
+} // namespace
+
 int crossingCount(const std::vector<SegmentGeometry>& loopSegments, const Location& p)
 {
-    // A direction unlikely to run along any edge or through any vertex.
-    static const Location dir{std::cos(0.4142135623), std::sin(0.4142135623)};
     std::vector<double> hits;
     for (const SegmentGeometry& g : loopSegments)
-        g.rayHits(p, dir, 0.0, hits);
+        g.rayHits(p, crossingDirection(), 0.0, hits);
+    return static_cast<int>(hits.size());
+}
+
+CrossingIndex::CrossingIndex(const std::vector<SegmentGeometry>& loopSegments) : mSegments(&loopSegments)
+{
+    if (loopSegments.empty())
+        return;
+    double low = 1e300;
+    double high = -1e300;
+    for (const SegmentGeometry& g : loopSegments) {
+        double a = 0.0;
+        double b = 0.0;
+        acrossRange(g, a, b);
+        low = std::min(low, a);
+        high = std::max(high, b);
+    }
+    // About two segments a band; a margin keeps rounding at band edges on
+    // the safe side.
+    const size_t bands = std::clamp<size_t>(loopSegments.size() / 2, 1, 65536);
+    const double margin = 1e-9 * (1.0 + std::fabs(low) + std::fabs(high));
+    mLow = low - margin;
+    mBandWidth = std::max((high - low + 2.0 * margin) / static_cast<double>(bands), 1e-300);
+    mBands.resize(bands);
+    for (size_t i = 0; i < loopSegments.size(); ++i) {
+        double a = 0.0;
+        double b = 0.0;
+        acrossRange(loopSegments[i], a, b);
+        const size_t first = bandOf(a - margin);
+        const size_t last = bandOf(b + margin);
+        for (size_t band = first; band <= last; ++band)
+            mBands[band].push_back(static_cast<uint32_t>(i));
+    }
+}
+
+size_t CrossingIndex::bandOf(double across) const
+{
+    const double at = std::floor((across - mLow) / mBandWidth);
+    if (!(at > 0.0))
+        return 0;
+    return std::min(static_cast<size_t>(at), mBands.size() - 1);
+}
+
+int CrossingIndex::crossingCount(const Location& p) const
+{
+    if (mBands.empty())
+        return 0;
+    std::vector<double> hits;
+    for (uint32_t i : mBands[bandOf(acrossRay(p))])
+        (*mSegments)[i].rayHits(p, crossingDirection(), 0.0, hits);
     return static_cast<int>(hits.size());
 }

@@ -90,3 +90,21 @@ private:
 
 // Number of times a ray from the point crosses the loops (even: outside).
 int crossingCount(const std::vector<SegmentGeometry>& loopSegments, const Location& p);
+
+// The segments of loops sorted into bands across the direction of the
+// crossing ray, so that a crossing count looks only at the segments of the
+// point's band. Gives the same count as crossingCount.
+class CrossingIndex
+{
+public:
+    explicit CrossingIndex(const std::vector<SegmentGeometry>& loopSegments);
+    int crossingCount(const Location& p) const;
+
+private:
+    size_t bandOf(double across) const;
+
+    const std::vector<SegmentGeometry>* mSegments;
+    double mLow = 0.0;
+    double mBandWidth = 1.0;
+    std::vector<std::vector<uint32_t>> mBands;
+};

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "polygons/DCEL.h"
 #include "polygons/PolyOpDiagnostics.h"
+#include "polygons/SegmentGeometry.h"
 
 namespace
 {
@@ -151,4 +153,36 @@ TEST(SegmentGeometryTest, AreaOfLoopsWithArcs)
     PolyOutline r = PolyOutline::rectangle(0, 0, 1, 1);
     r.reverse();
     EXPECT_NEAR(r.signedArea(), -1.0, 1e-12);
+}
+
+TEST(CrossingIndex, CountsAsTheFullScan)
+{
+    // A star of lines with a round hole (two half-circle arcs), probed on a
+    // grid that also runs through vertices and along the band edges.
+    std::vector<SegmentGeometry> loops;
+    std::vector<Location> star;
+    for (int k = 0; k < 40; ++k) {
+        const double a = k * 2.0 * 3.141592653589793 / 40.0;
+        const double r = (k % 2 == 0) ? 100.0 : 45.0;
+        star.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    for (size_t k = 0; k < star.size(); ++k)
+        loops.push_back(SegmentGeometry::fromSegment(PolySegment::line(star[k]), star[(k + 1) % star.size()]));
+    loops.push_back(SegmentGeometry::fromSegment(PolySegment::arc({20, 0}, {0, 0}, false), {-20, 0}));
+    loops.push_back(SegmentGeometry::fromSegment(PolySegment::arc({-20, 0}, {0, 0}, false), {20, 0}));
+
+    const CrossingIndex index(loops);
+    int inside = 0;
+    for (double x = -110; x <= 110; x += 2.5) {
+        for (double y = -110; y <= 110; y += 2.5) {
+            const Location p{x, y};
+            const int expected = crossingCount(loops, p);
+            ASSERT_EQ(index.crossingCount(p), expected) << x << ", " << y;
+            inside += expected % 2;
+        }
+    }
+    for (const Location& vertex : star)
+        EXPECT_EQ(index.crossingCount(vertex), crossingCount(loops, vertex));
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(CrossingIndex(std::vector<SegmentGeometry>{}).crossingCount({0, 0}), 0);
 }
