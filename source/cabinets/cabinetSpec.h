@@ -1,5 +1,5 @@
-// cabinetSpec: the specification a cabinet tool or dialog applies to
-// cabinets (which kinds and parts it may change). Its fields belong to the
+// cabinetSpec: the set of cabinet settings a cabinet tool or dialog
+// applies to cabinets (which kinds and parts it may change). Its fields belong to the
 // cabinets subsystem and are added with it.
 #pragma once
 
@@ -8,6 +8,6 @@
 class cabinetSpec
 {
 public:
-    // The specification's flag bits.
+    // The flag bits of the settings.
     uint32_t getFlags() const;
 };

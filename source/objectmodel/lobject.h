@@ -627,7 +627,7 @@ public:
     virtual bool canCopy() const;
     virtual bool canAddToLibrary() const;
     virtual bool canReplaceFromLibrary() const;
-    // Whether the cabinet specification has its flag clear.
+    // Whether the cabinet settings have their flag clear.
     virtual bool acceptsCabinetSpec(const cabinetSpec& spec) const;
     virtual bool canDelete() const;
     virtual bool isRedrawable() const;
