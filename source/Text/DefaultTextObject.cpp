@@ -1,15 +1,16 @@
 #include "Text/DefaultTextObject.h"
 
-#include "error/NotBuilt.h"
+#include "objectmodel/baseIOStream.h"
 
 DefaultTextObject::~DefaultTextObject() = default;
 
-baseIOStream& DefaultTextObject::read(baseIOStream&)
+baseIOStream& DefaultTextObject::read(baseIOStream& stream)
 {
-    QV_NOT_BUILT("DefaultTextObject::read");
+    mLayerId = readLayerId(stream);
+    return stream;
 }
 
-baseIOStream& DefaultTextObject::write(baseIOStream&) const
+baseIOStream& DefaultTextObject::write(baseIOStream& stream) const
 {
-    QV_NOT_BUILT("DefaultTextObject::write");
+    return writeLayerId(mLayerId, stream);
 }

@@ -1,26 +1,82 @@
-// fontObj: a font description (face, height, weight, style flags) as the
-// program stores it with text objects and in the preferences.
+// fontObj: the font description every single-font text carries: a face
+// name, four style flags, the legacy-compatible-size flag and a character
+// set. Fonts are ordered (operator<) so that maps of fonts are keyed by the
+// face and the five flags; the character set takes no part in the order.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <string>
 
 class baseIOStream;
 
 class fontObj
 {
 public:
+    static constexpr int16_t typeId = 218;
+
+    // The bits of flags().
+    static constexpr uint8_t boldFlag = 0x01;
+    static constexpr uint8_t italicFlag = 0x02;
+    static constexpr uint8_t underlineFlag = 0x04;
+    static constexpr uint8_t strikeoutFlag = 0x08;
+    static constexpr uint8_t legacyCompatibleSizeFlag = 0x10;
+    static constexpr uint8_t allFlags = 0x1F;
+    // The operating system's default character set.
+    static constexpr uint8_t defaultCharSet = 1;
+
+    // "Arial", no style, legacy-compatible size, the default character set.
     fontObj();
+    // The given face and style with the legacy-compatible size.
+    fontObj(const std::string& face, bool bold, bool italic, bool underline, bool strikeout, uint8_t charSet);
     fontObj(const fontObj& other);
     fontObj& operator=(const fontObj& other);
     virtual ~fontObj();
 
-    // The font's record.
-    baseIOStream& read(baseIOStream& stream);
-    baseIOStream& write(baseIOStream& stream) const;
+    // The record: face, style byte and character set, in the forms of the
+    // stream's version; writing always gives the current form.
+    virtual baseIOStream& read(baseIOStream& stream);
+    virtual baseIOStream& write(baseIOStream& stream) const;
+    virtual int16_t which() const { return typeId; }
 
-    // A copy of the font with the style flags added.
-    static std::unique_ptr<fontObj> copyWithStyle(const fontObj& font, uint32_t styleFlags);
-    // The program's default font (texts without a font of their own).
+    const std::string& getFace() const { return mFace; }
+    void setFace(const std::string& face) { mFace = face; }
+    // The face as the operating system knows it: cut at the first comma.
+    std::string getSystemFace() const;
+
+    uint8_t flags() const { return mFlags; }
+    // Only bits 0 to 4 are kept.
+    void setFlags(uint8_t flags) { mFlags = flags & allFlags; }
+    bool isBold() const { return (mFlags & boldFlag) != 0; }
+    void setBold(bool on) { setFlag(boldFlag, on); }
+    bool isItalic() const { return (mFlags & italicFlag) != 0; }
+    void setItalic(bool on) { setFlag(italicFlag, on); }
+    bool isUnderline() const { return (mFlags & underlineFlag) != 0; }
+    void setUnderline(bool on) { setFlag(underlineFlag, on); }
+    bool isStrikeout() const { return (mFlags & strikeoutFlag) != 0; }
+    void setStrikeout(bool on) { setFlag(strikeoutFlag, on); }
+    bool isLegacyCompatibleSize() const { return (mFlags & legacyCompatibleSizeFlag) != 0; }
+    void setLegacyCompatibleSize(bool on) { setFlag(legacyCompatibleSizeFlag, on); }
+
+    uint8_t getCharSet() const { return mCharSet; }
+    void setCharSet(uint8_t charSet) { mCharSet = charSet; }
+
+    // Face as bytes first, then bold, italic, legacy-compatible size,
+    // underline and strikeout (without before with).
+    bool operator<(const fontObj& other) const;
+    // Equal face and equal five flags.
+    bool sameFont(const fontObj& other) const;
+
+    // The same as defaultFontObject().
     static const fontObj* getDefaultFont();
+
+private:
+    void setFlag(uint8_t flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~flag); }
+
+    std::string mFace;
+    uint8_t mFlags = legacyCompatibleSizeFlag;
+    uint8_t mCharSet = defaultCharSet;
 };
+
+// The program's default font (texts without a font of their own): a
+// default-built font made on first use and kept until exit.
+const fontObj* defaultFontObject();

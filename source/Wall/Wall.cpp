@@ -89,3 +89,13 @@ std::vector<std::shared_ptr<WallVertex>> Wall::getOutlineVertices() const
 cirWall_v11::cirWall_v11() = default;
 
 cirWall_v11::~cirWall_v11() = default;
+
+bool Wall::hasLowerWall() const
+{
+    QV_NOT_BUILT("Wall::hasLowerWall");
+}
+
+void Wall::moveHeightSegmentStarts(int32_t, double)
+{
+    QV_NOT_BUILT("wallHeightSegment::setStart");
+}

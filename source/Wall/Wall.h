@@ -59,6 +59,10 @@ public:
     void forEachOpening(const std::function<void(lobject&)>& operation);
     // The vertices of the wall's outline.
     std::vector<std::shared_ptr<WallVertex>> getOutlineVertices() const;
+    // A pony wall: the lower part has a wall type.
+    bool hasLowerWall() const;
+    // Both ends of every height segment of the kind move up by delta.
+    void moveHeightSegmentStarts(int32_t kind, double delta);
 
 private:
     uint32_t mKindFlags = 0;

@@ -5,15 +5,16 @@
 // layer i. The plan-wide defaults keep the plan's wall types in a list; a
 // wall part names one by its position there.
 //
-// Here are the fields, the line list and the operations that the plan's
-// wall-type list uses; the stream form, the comparisons and the drawing
-// belong to the wall model.
+// Here are the fields, the line list, the stream form, the comparisons and
+// the operations that the plan's wall-type list uses; the layer editing and
+// the preview drawing come with the wall dialogs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cad/LineProperties.h"
 #include "geometry/rgbColor.h"
 #include "objectmodel/lobject.h"
 
@@ -22,6 +23,14 @@ class genPlanInfo;
 class WallTypeLayer
 {
 public:
+    // The stream form of the version: the newest form is written.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
+    // Line look, materials (compared by content in each line's own plan),
+    // offset, colour, option bytes, fill record and the extra values.
+    // A material that is not in its plan throws ArtException 272000005.
+    bool equals(const genPlanInfo& own, const genPlanInfo& otherInfo, const WallTypeLayer& other) const;
+
     // -1 means the value of the drawing layer the wall is on.
     int16_t lineStyle = 0;
     int16_t lineWeight = 0;
@@ -32,9 +41,9 @@ public:
     colorInfo lineColour;
     uint8_t optionA = 0;
     uint8_t optionB = 0;
-    // The layer's fill: pattern number, colour and its by-layer flag.
-    int16_t fillPattern = 0;
-    colorInfo fillColour;
+    // The layer's fill: its style (pattern number), pattern values, fill
+    // colour and by-layer flag.
+    LineProperties fill;
     double extraValue = 0.0;
     uint8_t byteC = 0;
     uint8_t byteD = 1;
@@ -56,7 +65,10 @@ public:
     ~WallType() override;
 
     int16_t which() const override { return -1; }
-    // The stream form belongs to the wall model.
+    // Every version: names of 64 bytes and fixed line arrays up to 1003,
+    // option bytes from 613, side and main shifts from 617 and 1076; a
+    // degenerate type of a file before 1463 becomes the default one.
+    // Writing resets a degenerate type first and writes the newest form.
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
 
@@ -75,11 +87,21 @@ public:
     // same.
     void setMain(size_t index);
     double getTotalThickness() const { return wallTypeLayers.empty() ? 0.0 : wallTypeLayers.back().offset; }
+    // Lines - 1; an empty type reports "!wallTypeLayers.empty()" and
+    // answers 0.
+    size_t getLayerCount() const;
+    // No line, or a total thickness of 0.00001 or less.
+    bool isDegenerate() const;
+    // Two default lines at 0 and 4 drafting units, main layer and shifts 0.
+    void resetToDefaultLines();
+    // The same line count and every pair of lines equal.
+    bool layersEqual(const genPlanInfo& own, const genPlanInfo& otherInfo, const WallType& other) const;
 
     // The exact comparison (names included) and the comparison of the
-    // build-up alone, across two plans.
-    bool sameAs(const genPlanInfo& source, const genPlanInfo& destination, const WallType& other) const;
-    bool sameLayersAs(const genPlanInfo& source, const genPlanInfo& destination, const WallType& other) const;
+    // build-up alone (shifts, main layer, lines), across two plans: own
+    // holds this type's materials, otherInfo those of other.
+    bool sameAs(const genPlanInfo& own, const genPlanInfo& otherInfo, const WallType& other) const;
+    bool sameLayersAs(const genPlanInfo& own, const genPlanInfo& otherInfo, const WallType& other) const;
     // Moves the layer materials and fills from the source plan into this
     // one's.
     void remapMaterials(genPlanInfo& destination, genPlanInfo& source);

@@ -73,12 +73,3 @@ std::string getUserConfigDir()
     return withSeparator(folder.string());
 }
 
-const char* getVersionText()
-{
-    return QV_VERSION_TEXT;
-}
-
-const char* getBuildText()
-{
-    return QV_BUILD_TEXT;
-}

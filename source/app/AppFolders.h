@@ -22,6 +22,3 @@ std::string getUserDataDir();
 // ($XDG_CONFIG_HOME/Tamberlin Inc/Quorvane/9.0/), created, ending in a separator.
 std::string getUserConfigDir();
 
-// "9.6" and "1.1".
-const char* getVersionText();
-const char* getBuildText();

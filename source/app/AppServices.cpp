@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
+#include "app/AppFolders.h"
 #include "app/HelpManager.h"
 #include "app/ResourceStrings.h"
 #include "error/MessagingSystem.h"
@@ -62,7 +64,7 @@ std::string getFullVersionString()
     return getVersionString() + "." + getBuildString();
 }
 
-std::string getBuildLabelText()
+std::string getBuildText()
 {
     return getResString(kBuildString) + getFullVersionString();
 }
@@ -357,4 +359,30 @@ void setStatusPaneAndHelpContext(int textId, int32_t helpId, bool labelled)
     const bool iconic = statusLinks().frameIconic && statusLinks().frameIconic();
     if (!iconic)
         HelpManager::instance().setCurrentContext(helpId);
+}
+
+// ---- images ------------------------------------------------------------------------------------
+
+wxImage loadAppImage(const std::string& name)
+{
+    if (name.empty())
+        return wxImage();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    // A missing or unreadable file is an answer here, not an error to show.
+    wxLogNull quiet;
+    std::error_code ec;
+    const std::string resources = getInstallFolder().empty() ? findInstallFolder() + "resources/" : getResourcesFolder();
+    const std::string own = resources + "icons/" + name + ".png";
+    if (std::filesystem::is_regular_file(own, ec)) {
+        wxImage image;
+        if (image.LoadFile(wxString::FromUTF8(own), wxBITMAP_TYPE_PNG) && image.IsOk())
+            return image;
+    }
+    if (std::filesystem::is_regular_file(name, ec)) {
+        wxImage image;
+        if (image.LoadFile(wxString::FromUTF8(name)) && image.IsOk())
+            return image;
+    }
+    return wxImage();
 }

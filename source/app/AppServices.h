@@ -11,18 +11,16 @@
 #include <string>
 
 #include <wx/font.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
+#include "app/VersionTexts.h"
 #include "geometry/rgbColor.h"
 
 // ---- version and title texts -------------------------------------------------------------
 
-std::string getRegistryVersion();    // "9.0"
-std::string getVersionString();      // "9.6"
-std::string getBuildString();        // "1.1"
-std::string getFullVersionString();  // "9.6.1.1"
-// "Build: 9.6.1.1" (getBuildText of AppFolders.h gives the build number alone)
-std::string getBuildLabelText();
+// String 8995 ("Build: ") and the full version: "Build: 9.6.1.1".
+std::string getBuildText();
 // String 10; with the version a blank and "9.0"; then a blank and the text
 // of string 11 when that is longer than one character.
 std::string getApplicationTitle(bool withVersion);
@@ -74,6 +72,13 @@ CommandTextLinks& commandTextLinks();
 // missing).
 std::string getCommandMenuText(int commandId, bool secondMenuFirst);
 std::string getCommandName(int commandId, bool secondMenuFirst, bool cutAccelerator);
+
+// ---- images ------------------------------------------------------------------------------------
+
+// An image of the program by name: the program's own image
+// (<resources>/icons/<name>.png), else a file of that name. An invalid
+// image when neither loads.
+wxImage loadAppImage(const std::string& name);
 
 // ---- shell, fonts, screen ------------------------------------------------------------------------
 

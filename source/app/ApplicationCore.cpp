@@ -17,6 +17,7 @@
 #include "app/ProgramFolders.h"
 #include "app/ResourceStrings.h"
 #include "app/UpdateCheck.h"
+#include "error/Checks.h"
 #include "error/MessageCatalog.h"
 #include "error/MessagingSystem.h"
 #include "geometry/unitConv.h"
@@ -28,7 +29,7 @@
 #include "platform/InstanceChannel.h"
 #include "printing/paperTable.h"
 #include "toolbars/ToolbarMgr.h"
-#include "DialogWidgets/FontFaceList.h"
+#include "Text/fontMetrics.h"
 #include "Text/fontObj.h"
 
 namespace
@@ -61,9 +62,21 @@ std::string resolveDataFile(const FallBackFileString& lookup)
 }
 }
 
+namespace
+{
+ApplicationCore*& currentCore()
+{
+    static ApplicationCore* core = nullptr;
+    return core;
+}
+}
+
+ApplicationCore* ApplicationCore::current() { return currentCore(); }
+
 ApplicationCore::ApplicationCore(std::unique_ptr<AppWindowLayer> windows)
     : mRegionalSettings(NumberFormatInfo::fromUserLocale()), mWindows(std::move(windows))
 {
+    currentCore() = this;
     mStartTick = tickNow();
     mLastInputTick = mStartTick;
     PrefMgr::links().snapSettingsLoaded = [this](const int32_t (&words)[5]) {
@@ -77,6 +90,8 @@ ApplicationCore::ApplicationCore(std::unique_ptr<AppWindowLayer> windows)
 
 ApplicationCore::~ApplicationCore()
 {
+    if (currentCore() == this)
+        currentCore() = nullptr;
     releaseMessageHold();
     PrefMgr::links().snapSettingsLoaded = nullptr;
     mInstanceServer.reset();
@@ -312,9 +327,24 @@ void ApplicationCore::initSystemFonts()
 {
     auto* dimension = static_cast<const fontObj*>(PrefMgr::instance().object(kDimensionFontPref));
     auto* materials = static_cast<const fontObj*>(PrefMgr::instance().object(kMaterialsFontPref));
-    mDimensionFont = fontObj::copyWithStyle(*dimension, kSystemFontStyle);
-    mMaterialsFont = fontObj::copyWithStyle(*materials, kSystemFontStyle);
-    buildFontFaceList();
+    QV_CHECK_NOT_NULL(dimension);
+    QV_CHECK_NOT_NULL(materials);
+    mDimensionFont = std::make_unique<fontObj>(*dimension);
+    mDimensionFont->setFlags(mDimensionFont->flags() | kSystemFontStyle);
+    mMaterialsFont = std::make_unique<fontObj>(*materials);
+    mMaterialsFont->setFlags(mMaterialsFont->flags() | kSystemFontStyle);
+    mWindows->buildFontFaceList();
+}
+
+const fontMetrics& ApplicationCore::getCachedFont(const fontObj& font)
+{
+    auto found = mFontCache.find(font);
+    if (found == mFontCache.end()) {
+        std::unique_ptr<fontMetrics> metrics = fontMetrics::build(font);
+        QV_CHECK_NOT_NULL(metrics.get());
+        found = mFontCache.emplace(font, std::move(metrics)).first;
+    }
+    return *found->second;
 }
 
 void ApplicationCore::releaseMessageHold()

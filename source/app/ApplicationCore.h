@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "Text/fontObj.h"
 #include "app/StartUp.h"
 #include "platform/NumberFormat.h"
 
-class fontObj;
+class fontMetrics;
 class plan;
 class modalDialog;
 class librarySymbol;
@@ -68,12 +69,16 @@ public:
     static constexpr const char* kRegisteredAppName = "TOLMENIX";
     static constexpr int kDimensionFontPref = 3;
     static constexpr int kMaterialsFontPref = 4;
-    static constexpr uint32_t kSystemFontStyle = 0x10;
+    static constexpr uint8_t kSystemFontStyle = 0x10;
 
     explicit ApplicationCore(std::unique_ptr<AppWindowLayer> windows);
     virtual ~ApplicationCore();
     ApplicationCore(const ApplicationCore&) = delete;
     ApplicationCore& operator=(const ApplicationCore&) = delete;
+
+    // The running application: the core made last, null once it is
+    // destroyed (and before any is made).
+    static ApplicationCore* current();
 
     AppWindowLayer& windows() { return *mWindows; }
 
@@ -105,6 +110,11 @@ public:
     const fontObj* dimensionFont() const { return mDimensionFont.get(); }
     const fontObj* materialsFont() const { return mMaterialsFont.get(); }
     void checkOpenGLDrivers();
+    // The measurements of the font: made on the first request for a font
+    // that no cached one equals (fonts differing only in character set are
+    // one entry) and kept until the application ends.
+    const fontMetrics& getCachedFont(const fontObj& font);
+    size_t cachedFontCount() const { return mFontCache.size(); }
     // What the running program does with a path handed over by a second
     // start: accepted when it is a file the program opens; it is opened from
     // the event loop.
@@ -223,4 +233,5 @@ private:
     std::vector<std::string> mHandedOverPaths;
     std::unique_ptr<fontObj> mDimensionFont;
     std::unique_ptr<fontObj> mMaterialsFont;
+    std::map<fontObj, std::unique_ptr<fontMetrics>> mFontCache;
 };

@@ -21,8 +21,10 @@
 #include "app/frameWindow.h"
 #include "app/mdiWindow.h"
 #include "dialogs/OpenPlanStyleDlg.h"
+#include "dialogs/houseWizard.h"
 #include "document/Document.h"
 #include "document/DocumentFileKinds.h"
+#include "document/DocumentViewTable.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessageLog.h"
@@ -31,6 +33,7 @@
 #include "error/NotBuilt.h"
 #include "geometry/devTrans.h"
 #include "platform/TextEncoding.h"
+#include "toolbars/ToolbarMgr.h"
 #include "utility/FileNames.h"
 #include "views/FloorPlanWindow.h"
 #include "views/VadreView.h"
@@ -151,6 +154,33 @@ void openWebPage(int stringId)
     if (!shellOpenResource(stringId))
         reportPageNotOpened();
 }
+
+// The pages from which a PDF reader and a PDF printer driver are fetched.
+constexpr const char* kPdfReaderPage = "https://www.pelloran.example/support/pdf_reader.html";
+constexpr const char* kPdfPrinterPage = "https://www.pelloran.example/support/pdf_printer.html";
+
+void openPage(const char* address)
+{
+    if (!shellOpen(address, std::string(), std::string()))
+        reportPageNotOpened();
+}
+
+// The message (free text) that tells the user a part of the program is
+// missing.
+constexpr int32_t kTextMessage = 272032143;
+
+// Tells the user that the file command needs a part of the program this
+// version does not have, and what became of the files.
+void reportNotBuilt(frameWindow& frame, const std::string& action, const NotBuiltError& error,
+                    const std::string& outcome)
+{
+    const std::string text = "The plan cannot be " + action + " yet: this version of Quorvane does not have \"" +
+                             error.name() + "\". " + outcome;
+    MessageLog::instance().append("Not built: " + error.name() + " (" + action + ")\n");
+    MessagingSystem::instance().post(__FILE__, __LINE__, warningKind, kTextMessage, std::nullopt, std::string(),
+                                     text);
+    frame.showStatusText(fromStoredText("Not available yet: " + error.name()));
+}
 } // namespace
 
 void frameWindow::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
@@ -209,10 +239,44 @@ bool frameWindow::onFileCommand(int id, const std::string* path)
                                                          std::nullopt, std::string(), manual);
         return true;
     }
+    case 349: openPage(kPdfReaderPage); return true;
+    case 350: openPage(kPdfPrinterPage); return true;
+    case 415: getToolbarMgr().toggleToolbar(); return true;
+    case 577: runPlanSearch(); return true;
+    case 826:
+        newDocumentWindow(101);
+        routeCommand(449);
+        return true;
+    case 20135:
+        if (mdiWindow* active = getActiveChild(); active != nullptr && active->isOpen() && active->asBasePlanWindow())
+            applicationManager::refreshCommandStates(active->getView());
+        return true;
     case 20024: openWebPage(2908); return true;
     case 20106: updates::checkForUpdates(); return true;
     case 23439: openWebPage(2795); return true;
     default: return false;
+    }
+}
+
+void frameWindow::runPlanSearch()
+{
+    VadreView* view = nullptr;
+    if (mdiWindow* active = getActiveChild(); active != nullptr && active->isOpen())
+        view = &active->getView();
+    houseWizard wizard(view, 0, 0);
+    wizard.setMode(houseWizard::planSearchMode);
+    if (wizard.runModal() != 3)
+        return;
+    const std::string chosen = wizard.getChosenPath();
+    if (chosen.empty())
+        return;
+    switch (getFileKind(chosen)) {
+    case FileKind::Plan:
+    case FileKind::OlderPlan: requestOpenPath(chosen, true); break;
+    default:
+        if (!shellOpen(chosen, std::string(), std::string()))
+            reportPageNotOpened();
+        break;
     }
 }
 
@@ -263,8 +327,13 @@ bool frameWindow::openPlanFile(const std::string& givenPath, bool reopen, bool c
     MessageLog::instance().append("Opening plan " + path + " (" + localTimeText() + ")\n\n");
 
     auto document = std::make_shared<Document>();
-    if (!document->openFile(path, true))
+    try {
+        if (!document->openFile(path, true))
+            return false;
+    } catch (const NotBuiltError& error) {
+        reportNotBuilt(*this, "opened", error, "No window was opened and the file was left as it is.");
         return false;
+    }
     const devTrans conversion = document->getViewTransform();
     if (!openDocumentWindow(102, document->getFloorPlan(1), document, &conversion, closeEmpty, outWindow))
         return false;
@@ -414,11 +483,31 @@ bool frameWindow::closeViewQuery(VadreView& view)
     }
     Document& document = *view.getDocPtr();
     const bool lastHolder = view.getDocument().use_count() == 1;
+    // The save question; a save this version cannot do keeps the window
+    // open with its changes.
+    auto queryClose = [&]() -> int32_t {
+        const std::string previousPath = document.getPathName();
+        const int32_t previousCount = document.getModificationCount();
+        try {
+            const int32_t answer = document.queryClose();
+            if (answer == kAnswerCancel && document.getPathName() != previousPath)
+                document.setPathName(previousPath);
+            return answer;
+        } catch (const NotBuiltError& error) {
+            if (document.getPathName() != previousPath)
+                document.setPathName(previousPath);
+            document.setModificationCount(previousCount);
+            reportNotBuilt(*this, "saved", error,
+                           "Nothing was written; the window stays open with its unsaved changes.");
+            MessagingSystem::instance().flushQueued();
+            return kAnswerCancel;
+        }
+    };
     if (view.getType() == vwPLAN && document.viewPresence(view.index()) == 2 && findLayoutView() == nullptr) {
-        if (document.queryClose() == kAnswerCancel)
+        if (queryClose() == kAnswerCancel)
             return false;
     }
-    if ((lastHolder || view.isSpecialWindow()) && document.queryClose() == kAnswerCancel)
+    if ((lastHolder || view.isSpecialWindow()) && queryClose() == kAnswerCancel)
         return false;
     view.stopAutosaveTimer();
     return true;
@@ -429,7 +518,21 @@ bool frameWindow::saveDocumentOfView(VadreView& view, int command)
     Document* document = view.getDocPtr();
     if (document == nullptr)
         return false;
-    const bool saved = document->saveForClose(command == 104);
+    // Save As names the document before writing: a save that fails leaves
+    // it with the name it had, so that nothing claims a file that was never
+    // written.
+    const std::string previousPath = document->getPathName();
+    const int32_t previousCount = document->getModificationCount();
+    bool saved = false;
+    try {
+        saved = document->saveForClose(command == 104);
+    } catch (const NotBuiltError& error) {
+        saved = false;
+        document->setModificationCount(previousCount);
+        reportNotBuilt(*this, "saved", error, "Nothing was written; the plan keeps its unsaved changes.");
+    }
+    if (!saved && document->getPathName() != previousPath)
+        document->setPathName(previousPath);
     if (saved) {
         MenuManager::instance().addRecentFile(document->getPathName(), true);
         for (mdiWindow* child : mChildren) {
@@ -445,6 +548,9 @@ bool frameWindow::saveDocumentOfView(VadreView& view, int command)
 
 void frameWindow::installDocumentServices()
 {
+    mViewTable = std::make_unique<VadreViewTable>();
+    Document::setViewTable(mViewTable.get());
+
     Document::FileUiHooks hooks = Document::getFileUiHooks();
     hooks.askSaveChanges = [](Document&, const std::string& question) -> int32_t {
         if (gFrameWindow == nullptr)
@@ -490,6 +596,9 @@ void frameWindow::installDocumentServices()
 
 void frameWindow::removeDocumentServices()
 {
+    if (Document::getViewTable() == mViewTable.get())
+        Document::setViewTable(nullptr);
+    mViewTable.reset();
     Document::setFileUiHooks({});
     Document::setPostToMainFrame({});
     Document::UndoServices& undo = Document::undoServices();

@@ -1,5 +1,7 @@
 #include "app/MenuManager.h"
 
+#include "app/AppServices.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <wx/frame.h>
 
 #include "app/AcceleratorManager.h"
+#include "app/AppServices.h"
 #include "app/AppFolders.h"
 #include "document/DocumentFileKinds.h"
 #include "utility/FileNames.h"
@@ -539,12 +542,41 @@ void MenuManager::appendItem(wxMenu* menu, const MenuResourceItem& item, int dep
         menu->AppendSubMenu(sub, fromBytes(item.text), wxString());
         return;
     }
-    wxMenuItem* added = item.checked ? menu->AppendCheckItem(item.id, decoratedLabel(item.text, item.id))
-                                     : menu->Append(item.id, decoratedLabel(item.text, item.id));
-    if (item.checked)
+    wxMenuItem* added = nullptr;
+    if (item.checked) {
+        added = menu->AppendCheckItem(item.id, decoratedLabel(item.text, item.id));
         added->Check(true);
+    } else {
+        added = appendPlainItem(menu, item.id, decoratedLabel(item.text, item.id));
+    }
     if (item.grayed)
         added->Enable(false);
+}
+
+wxMenuItem* MenuManager::appendPlainItem(wxMenu* menu, int id, const wxString& label)
+{
+    auto* item = new wxMenuItem(menu, id, label, wxString(), wxITEM_NORMAL);
+    // The toolkit takes the picture only before the item is in its menu;
+    // it draws the picture of a disabled item greyed itself.
+    if (mMenuIcons) {
+        const wxImage& icon = getMenuIcon(id);
+        if (icon.IsOk())
+            item->SetBitmap(wxBitmap(icon));
+    }
+    return menu->Append(item);
+}
+
+const wxImage& MenuManager::getMenuIcon(int id)
+{
+    constexpr int kFallbackIcon = 100;
+    if (id == 872)
+        id = 359;
+    if (auto cached = mIconCache.find(id); cached != mIconCache.end())
+        return cached->second;
+    wxImage image = loadAppImage("btn" + std::to_string(id) + "_24");
+    if (!image.IsOk() && id != kFallbackIcon)
+        image = getMenuIcon(kFallbackIcon);
+    return mIconCache.emplace(id, image).first->second;
 }
 
 wxMenu* MenuManager::buildMenu(const std::vector<MenuResourceItem>& items, int depth)
@@ -611,7 +643,7 @@ void MenuManager::updateUndoRedo(bool canUndo, bool canRedo)
 void MenuManager::appendCommandItem(wxMenu* menu, int id)
 {
     if (menu != nullptr)
-        menu->Append(id, decoratedLabel(commandLabel(id), id), wxString());
+        appendPlainItem(menu, id, decoratedLabel(commandLabel(id), id));
 }
 
 void MenuManager::appendCheckCommandItem(wxMenu* menu, int id)
@@ -718,7 +750,7 @@ void MenuManager::fillRecentFiles(wxMenuBar* bar)
             if (label[i] == '&' && i > 0)
                 escaped.push_back('&');
         }
-        fileMenu->Append(kRecentFileFirstId - 1 + n, decoratedLabel(escaped, kRecentFileFirstId - 1 + n));
+        appendPlainItem(fileMenu, kRecentFileFirstId - 1 + n, decoratedLabel(escaped, kRecentFileFirstId - 1 + n));
         ++n;
     }
     mRecentChanged = false;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <wx/image.h>
 #include <wx/menu.h>
 
 class Document;
@@ -139,6 +140,11 @@ public:
 
     bool menuIconsOn() const { return mMenuIcons; }
     void setMenuIcons(bool on) { mMenuIcons = on; }
+    // The command's menu icon: its toolbar picture at 24 pixels
+    // ("btn<id>_24"), the icon of command 100 when it has none; made once
+    // and kept. Command 872 shows the icon of 359.
+    const wxImage& getMenuIcon(int id);
+    size_t cachedIconCount() const { return mIconCache.size(); }
 
     // ---- recent files -------------------------------------------------------------
     void addRecentFile(const std::string& path, bool rebuild);
@@ -163,9 +169,12 @@ private:
     };
     wxMenu* buildMenu(const std::vector<MenuResourceItem>& items, int depth);
     void appendItem(wxMenu* menu, const MenuResourceItem& item, int depth);
+    // A plain item of the command, with its icon when icons are on.
+    wxMenuItem* appendPlainItem(wxMenu* menu, int id, const wxString& label);
     MenuRecord& record(int kind);
 
     bool mMenuIcons = false;
+    std::map<int, wxImage> mIconCache;
     std::deque<std::string> mRecentFiles;
     std::map<int, MenuRecord> mMenus;
     bool mRecentChanged = false;

@@ -20,6 +20,7 @@
 #include "app/regKeyStream.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "Text/fontObj.h"
 #include "geometry/DraftUnits.h"
 #include "platform/Registry.h"
 #include "platform/ShellFolders.h"
@@ -354,10 +355,30 @@ std::map<Kind, PrefMgr::ObjectHandler>& handlers()
     return *map;
 }
 
+// The classes of the program's own that the store knows without a
+// registration: the fonts.
+const std::map<Kind, PrefMgr::ObjectHandler>& builtInHandlers()
+{
+    static const auto* map = [] {
+        auto* made = new std::map<Kind, PrefMgr::ObjectHandler>;
+        PrefMgr::ObjectHandler fonts;
+        fonts.create = [](PrefMgr&, int) { return std::static_pointer_cast<void>(std::make_shared<fontObj>()); };
+        fonts.reset = [](void* object, PrefMgr&, int) { *static_cast<fontObj*>(object) = fontObj(); };
+        fonts.read = [](void* object, baseIOStream& in) { static_cast<fontObj*>(object)->read(in); };
+        fonts.write = [](const void* object, baseIOStream& out) { static_cast<const fontObj*>(object)->write(out); };
+        (*made)[Kind::font] = std::move(fonts);
+        return made;
+    }();
+    return *map;
+}
+
+// A registered class first, else the built-in one.
 const PrefMgr::ObjectHandler* findHandler(Kind kind)
 {
-    auto it = handlers().find(kind);
-    return it == handlers().end() ? nullptr : &it->second;
+    if (auto it = handlers().find(kind); it != handlers().end())
+        return &it->second;
+    auto it = builtInHandlers().find(kind);
+    return it == builtInHandlers().end() ? nullptr : &it->second;
 }
 
 bool guiAvailable()

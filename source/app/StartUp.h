@@ -133,6 +133,8 @@ public:
     virtual void showMessage(const std::string& caption, const std::string& text) = 0;
     // The OpenGL driver's details; nullopt when they cannot be read.
     virtual std::optional<OpenGLProbe> openGLInfo() = 0;
+    // Reads the faces of the installed fonts (the display knows them).
+    virtual void buildFontFaceList() {}
 };
 
 // The texts of the start-up and shut-down steps, as the message log shows them.

@@ -22,6 +22,7 @@
 #include "app/mdiWindow.h"
 #include "app/PrefMgr.h"
 #include "app/UpdateCheck.h"
+#include "DialogWidgets/FontFaceList.h"
 #include "error/Checks.h"
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
@@ -29,6 +30,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/TextEncoding.h"
 #include "render3d/OpenGLInfo.h"
+#include "views/VadreView.h"
 #include "Text/fontObj.h"
 
 applicationManager* gApp = nullptr;
@@ -148,6 +150,7 @@ public:
         wxMessageBox(fromStoredText(text), fromStoredText(caption), wxOK | wxICON_INFORMATION, nullptr);
     }
     std::optional<OpenGLProbe> openGLInfo() override { return getOpenGLInfo(); }
+    void buildFontFaceList() override { ::buildFontFaceList(); }
 };
 
 int virtualKeyOf(int keyCode)
@@ -275,6 +278,15 @@ const fontObj& applicationManager::getDefaultFont() const
     const fontObj* font = fontObj::getDefaultFont();
     QV_CHECK_NOT_NULL(font);
     return *font;
+}
+
+void applicationManager::refreshCommandStates(VadreView& view)
+{
+    mdiWindow* window = view.getWindow();
+    if (window == nullptr || !window->isOpen() || window->asBasePlanWindow() == nullptr)
+        return;
+    window->updateMenus();
+    window->refreshFrameState();
 }
 
 void applicationManager::savePreferences()

@@ -12,6 +12,7 @@
 #include "app/ApplicationCore.h"
 
 class fontObj;
+class VadreView;
 class wxActivateEvent;
 class wxCmdLineParser;
 
@@ -40,6 +41,9 @@ public:
 
     // Writes all preferences (the main frame calls it when it closes).
     static void savePreferences();
+    // Brings the menus and the frame's state up to date for the view's
+    // window when it is an open plan window.
+    static void refreshCommandStates(VadreView& view);
 
     // Replaces list with count items loaded from consecutive string ids,
     // split at the separator (see ResourceStrings.h).

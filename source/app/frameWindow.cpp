@@ -13,6 +13,7 @@
 #include "app/AcceleratorManager.h"
 #include "app/AppServices.h"
 #include "document/DocumentFileKinds.h"
+#include "document/DocumentViewTable.h"
 #include "utility/FileNames.h"
 #include "app/MenuManager.h"
 #include "app/PrefMgr.h"

@@ -30,6 +30,7 @@ class mdiWindow;
 class plan;
 class statusBar;
 class VadreView;
+class VadreViewTable;
 class wxMenuBarWrapper;
 class wxMenuWrapper;
 class ScopedMessageMode;
@@ -141,6 +142,9 @@ public:
                             const devTrans* conversion, bool closeEmpty, mdiWindow** outWindow);
     // The first window (special or not) of an untitled, unchanged document.
     mdiWindow* findEmptyUntitledWindow(bool special) const;
+    // Search For Plans: the house wizard's plan search; a chosen plan is
+    // opened, any other file handed to the shell.
+    void runPlanSearch();
     // Hands a path to the frame as command 23453: queued when post is set,
     // else at once.
     void requestOpenPath(const std::string& path, bool post);
@@ -204,6 +208,9 @@ private:
     void buildWindowMenu();
     void installDocumentServices();
     void removeDocumentServices();
+    // The documents reach the open views through this table while the
+    // frame lives.
+    std::unique_ptr<VadreViewTable> mViewTable;
 
     wxAuiManager mFrameLayout;
     bool mLayoutReady = false;

@@ -6,28 +6,41 @@
 #include <cmath>
 #include <utility>
 
+#include "Roof/roofEd.h"
+#include "Roof/roofParms.h"
+#include "Roof/trussInfo.h"
+#include "Wall/wPolyEdge.h"
 #include "cad/Line.h"
+#include "cad/LineOwnerData.h"
 #include "cad/cadDetail.h"
 #include "cad/cadPlan.h"
 #include "cad/picture.h"
 #include "dimensions/DimensionDefaults.h"
+#include "dimensions/ExtensionDimensions.h"
+#include "editing/Edit.h"
 #include "dimensions/ViewDimensionDefaults.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "drawing/drawingContext.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "geometry/BoundingBox3D.h"
 #include "geometry/DraftUnits.h"
 #include "geometry/Location3.h"
+#include "geometry/NumberText.h"
+#include "images/ShapeSurface.h"
 #include "layers/LayerSet.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/SmallPersistentClasses.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/idManager.h"
 #include "polygons/polyLineS2.h"
+#include "rooms/roomLine.h"
+#include "site/RoadEdge.h"
+#include "stairs/landEdge.h"
+#include "stairs/lineBox.h"
 
 namespace
 {
@@ -35,21 +48,6 @@ constexpr uint8_t flagA0Arrow = 0x01;
 constexpr uint8_t flagB3 = 0x08;
 constexpr uint8_t flagB6 = 0x40;
 constexpr uint8_t flagB7ByLayer = 0x80;
-
-// The type ids of the utility classes, by kind.
-struct UtilityClass
-{
-    int16_t typeId;
-    int32_t kind;
-    const char* className;
-};
-constexpr UtilityClass utilityClasses[] = {
-    {216, utilityPlatEd, "platEd"},        {220, utilityWallPolyEdge, "wPolyEdge"},
-    {225, utilityLineBox, "lineBox"},      {226, utilityLandEdge, "landEdge"},
-    {230, utilityTrussInfo, "trussInfo"},  {250, utilityRoadEdge, "TerrainSpace::RoadEdge"},
-    {262, utilityRoofEd, "roofEd"},        {279, utilityTreadEdge, "treadEdge"},
-    {280, utilityTrussPolyEdge, "trussPolyEdge"},
-};
 
 void report(const char* file, int32_t line, uint32_t code)
 {
@@ -101,34 +99,20 @@ int32_t utilityKindOf(const utility* record)
 
 utility* createLegacyUtility(int32_t kind)
 {
+    // Each kind's record is made by its own class, at the home of the
+    // subsystem that keeps that kind of edge.
     switch (kind) {
-    case utilityPlatEd:
-    case utilityWallPolyEdge:
-    case utilityLineBox:
-    case utilityLandEdge:
-    case utilityRoofEd:
-    case utilityTreadEdge:
-    case utilityTrussPolyEdge:
-    case utilityTrussInfo:
-    case utilityRoadEdge:
-        for (const UtilityClass& entry : utilityClasses) {
-            if (entry.kind == kind) {
-                if (!ObjectFactory::isRegistered(entry.typeId))
-                    QV_NOT_BUILT(entry.className);
-                lobject* made = createObjectByType(entry.typeId, nullptr);
-                auto* record = dynamic_cast<utility*>(made);
-                if (record == nullptr) {
-                    delete made;
-                    QV_NOT_BUILT(entry.className);
-                }
-                return record;
-            }
-        }
-        return nullptr;
-    case utilityRoomLine:
-        QV_NOT_BUILT("roomLine::roomLine");
-    default:
-        return nullptr;
+    case utilityPlatEd: return new platEd();
+    case utilityRoomLine: return new roomLine();
+    case utilityWallPolyEdge: return new wPolyEdge();
+    case utilityLineBox: return new lineBox();
+    case utilityLandEdge: return new landEdge();
+    case utilityRoofEd: return new roofEd();
+    case utilityTreadEdge: return new treadEdge();
+    case utilityTrussPolyEdge: return new trussPolyEdge();
+    case utilityTrussInfo: return new trussInfo();
+    case utilityRoadEdge: return new TerrainSpace::RoadEdge();
+    default: return nullptr;
     }
 }
 
@@ -139,11 +123,20 @@ ArrowRecord::ArrowRecord() : size(static_cast<int16_t>(5 * subunitsPerDraftInch)
 ArrowRecord::ArrowRecord(basePlan* owner) : ArrowRecord()
 {
     Document* document = owner != nullptr ? owner->getDocPtr() : nullptr;
-    if (document != nullptr && document->getGenInfo() != nullptr) {
-        // The arrow settings of the document's default line belong to the
-        // plan-wide defaults, which keep default objects byte for byte
-        // until their classes read them.
-        QV_NOT_BUILT("genPlanInfo::getDefaultLine");
+    genPlanInfo* info = document != nullptr ? document->getGenInfo() : nullptr;
+    if (info != nullptr) {
+        // The plan's arrow defaults are the arrow record of its default
+        // arrow object.
+        const auto* prototype = dynamic_cast<const CADObject*>(info->getDefaultObject(arrowDefaultsSlot));
+        if (prototype != nullptr && prototype->getArrowRecord() != nullptr) {
+            const ArrowRecord& defaults = *prototype->getArrowRecord();
+            kind = defaults.kind;
+            size = defaults.size;
+            value = defaults.value;
+            color = defaults.color;
+            startReference.assignFrom(defaults.startReference, true);
+            endReference.assignFrom(defaults.endReference, true);
+        }
     }
     if (kind < defaultKind || kind > lastKind)
         kind = defaultKind;
@@ -570,10 +563,11 @@ void CADObject::remapLineStyle(const genPlanInfo* sourceInfo, Document* targetDo
 {
     if (mLineStyle == byLayerStyle || sourceInfo == nullptr || targetDocument == nullptr)
         return;
-    if (targetDocument->getGenInfo() == sourceInfo)
+    genPlanInfo* targetInfo = targetDocument->getGenInfo();
+    if (targetInfo == nullptr)
         return;
-    // The line-style tables live in the plan-wide defaults.
-    QV_NOT_BUILT("genPlanInfo::getLineStyleTable");
+    const lineStyle copied = sourceInfo->getLineStyleTable().getLineStyle(mLineStyle);
+    setLineStyle(targetInfo->getLineStyleTable().addLineStyle(copied));
 }
 
 lobject* CADObject::copyForPlan(basePlan* target) const
@@ -617,9 +611,8 @@ genPlanInfo* CADObject::getGenInfo() const
 
 roofParms* CADObject::getRoofParms() const
 {
-    if (getDocument() == nullptr)
-        return nullptr;
-    QV_NOT_BUILT("Document::getRoofParms");
+    Document* document = getDocument();
+    return document != nullptr ? document->getRoofParms() : nullptr;
 }
 
 basePlan* CADObject::getBasePlanPtr() const
@@ -847,13 +840,42 @@ void CADObject::offsetBy(const Direction2D& offset)
     moveBy(Location3(offset.dx(), offset.dy(), 0.0));
 }
 
+namespace
+{
+const ShapeSurface* sheetSurface(const CADObject& object)
+{
+    const cadPlan* sheet = object.getCadPlan();
+    return sheet != nullptr ? sheet->getPlanWorkSurface() : nullptr;
+}
+} // namespace
+
+Location3 CADObject::toPlanOffset(const Location3& delta) const
+{
+    const ShapeSurface* surface = sheetSurface(*this);
+    if (surface == nullptr)
+        return delta;
+    const Location p = getPosition();
+    const Location3 moved = surface->pointAt(p) + delta;
+    const Location back = surface->parameterOf(moved);
+    return Location3(back.x - p.x, back.y - p.y, 0.0);
+}
+
+Location3 CADObject::fromPlanOffset(const Location3& delta) const
+{
+    const ShapeSurface* surface = sheetSurface(*this);
+    if (surface == nullptr)
+        return delta;
+    const Location p = getPosition();
+    const Location3 position(p.x, p.y, 0.0);
+    const Location onSurface = surface->parameterOf(position);
+    return surface->pointAt(Location(onSurface.x + delta.x, onSurface.y + delta.y)) - position;
+}
+
 void CADObject::moveTo(const Location3& point, VadreView*)
 {
     const Location position = getPosition();
-    // Sheets of CAD plans map their moves through their drawing surface.
-    if (getCadPlan() != nullptr)
-        QV_NOT_BUILT("ShapeSurface::pointAt");
-    moveBy(Location3(point.x - position.x, point.y - position.y, 0.0));
+    const Location3 delta = fromPlanOffset(Location3(point.x - position.x, point.y - position.y, 0.0));
+    moveBy(Location3(delta.x, delta.y, 0.0));
 }
 
 void CADObject::moveEditPoint(int32_t, const Location&, drawingContext*) {}
@@ -949,9 +971,52 @@ int32_t CADObject::getDimensionHandle(const dimenLine&, const Location&) const
     return 0;
 }
 
-void CADObject::buildObjectDimensions(Edit*, bool)
+Segment2D CADObject::getDimensionAxis(Edit& edit) const
 {
-    QV_NOT_BUILT("buildExtensionDimensions");
+    Segment2D axis = getAxisSegment();
+    if (const auto* segment = dynamic_cast<const Line*>(edit.getEditedPart());
+        segment != nullptr && segment != this && segment->getPolyLine() != nullptr &&
+        static_cast<const lobject*>(segment->getPolyLine()) == this) {
+        axis = segment->getSegment();
+    } else {
+        const int32_t handle = edit.getHandleIndex();
+        if (handle >= 0 && handle < getOutlinePointCount())
+            axis = getSideAxis(handle);
+    }
+    axis.direction.assignRaw(axis.direction.x, axis.direction.y, 1.0);
+    return axis;
+}
+
+void CADObject::buildObjectDimensions(Edit* edit, bool flag)
+{
+    if (edit == nullptr)
+        return;
+    drawingContext& ctx = edit->getContext();
+    DimensionDefaults defaults;
+    getDimensionDefaults(ctx, defaults);
+    const Segment2D axis = getDimensionAxis(*edit);
+    const Location foot = axis.foot(edit->getEditPoint());
+    std::vector<dimenLine*> lines;
+    buildExtensionDimensions(ctx, foot, axis, *this, lines, defaults, wantsFullDimensions() ? 5 : 0, 48.0 * draftInch,
+                             flag ? 1 : 0);
+    size_t handed = 0;
+    try {
+        for (; handed < lines.size(); ++handed) {
+            dimenLine* line = lines[handed];
+            if (line == nullptr)
+                continue;
+            // Each line stands off by twice its own offset.
+            const Direction2D direction = line->getOffsetDirection();
+            const double distance = 2.0 * line->getOffsetValue();
+            line->moveBy(Location3(direction.x * distance, direction.y * distance, 0.0));
+            edit->addDimension(line);
+        }
+    } catch (...) {
+        // The lines the edit has not taken are still ours.
+        for (size_t i = handed; i < lines.size(); ++i)
+            delete lines[i];
+        throw;
+    }
 }
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -1003,13 +1068,10 @@ std::string CADObject::formatAngleText(const Segment2D& segment) const
     double degrees = std::atan2(used.direction.y, used.direction.x) * 180.0 / 3.141592653589793;
     if (degrees < 0.0)
         degrees += 360.0;
-    // Bearing formats measure against the picture's north and belong to the
-    // number formatting of angles.
-    if (mPicture != nullptr && (mPicture->getOptions() & 1) != 0)
-        QV_NOT_BUILT("formatNumber(angle format 3)");
-    char text[64];
-    std::snprintf(text, sizeof(text), "%g", std::round(degrees * 1000.0) / 1000.0);
-    return std::string(text) + "\xb0";
+    // Bearing texts measure against the picture's north.
+    const bool bearing = mPicture != nullptr && (mPicture->getOptions() & 1) != 0;
+    const double north = mPicture != nullptr ? mPicture->getNorthAngle() : picture::defaultNorthAngle;
+    return formatAngle(degrees, bearing ? angleTextBearing : angleTextDegreesMinutesSeconds, north);
 }
 
 std::string CADObject::formatLengthText(const Segment2D& segment) const

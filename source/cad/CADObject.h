@@ -80,12 +80,16 @@ public:
     static constexpr int16_t lastKind = 15;
     // A size that is never scaled.
     static constexpr int16_t unscaledSize = 32766;
+    // The slot of the plan-wide default objects that holds the arrow
+    // defaults.
+    static constexpr int32_t arrowDefaultsSlot = 27;
 
     // The built-in defaults: kind 11, size 5 times the drafting size count,
     // value -1, the default colour, no references, flag clear.
     ArrowRecord();
-    // A record for a plan: the built-in defaults, taken from the plan's
-    // document's default line when there is one.
+    // A record for a plan: the arrow record of the plan's default arrow
+    // object when there is one (its kind kept within 11 to 15), else the
+    // built-in defaults.
     explicit ArrowRecord(basePlan* owner);
     ArrowRecord(const ArrowRecord& other);
     ArrowRecord& operator=(const ArrowRecord& other);
@@ -165,6 +169,12 @@ public:
     void setLayoutPage(int32_t page) override;
     void offsetBy(const Direction2D& offset) override;
     void moveTo(const Location3& point, VadreView* view) override;
+    // A move of the object in sheet coordinates: on a CAD plan sheet the
+    // delta is taken through the sheet's drawing surface (toPlanOffset from
+    // model to sheet, fromPlanOffset from sheet to model); elsewhere the
+    // delta itself.
+    Location3 toPlanOffset(const Location3& delta) const;
+    Location3 fromPlanOffset(const Location3& delta) const;
     int32_t getLayer() const override;
     int32_t getStoredLayer() const override { return mLayerId; }
     void setStoredLayer(int32_t layerId) override { mLayerId = layerId; }
@@ -234,6 +244,10 @@ public:
     virtual int32_t getDimensionHandle(const dimenLine& dimension, const Location& point) const;
     virtual bool isExtrusion() const { return false; }
     virtual void buildObjectDimensions(Edit* edit, bool flag);
+    // The axis the object's own dimensions measure across during an edit:
+    // the edited segment when the edit concerns one of the object's
+    // segments, else the side of the dragged handle, else the object's axis.
+    Segment2D getDimensionAxis(Edit& edit) const;
     // The axis segment of the object; a zero segment along x here (lines
     // and boxes answer their own).
     virtual Segment2D getAxisSegment() const;

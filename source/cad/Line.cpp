@@ -1,11 +1,21 @@
 #include "cad/Line.h"
+
+#include "objectmodel/pictIO.h"
 #include "objectmodel/Visitor.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include "cad/LineOwnerData.h"
+#include "Wall/wPolyEdge.h"
+#include "rooms/roomLine.h"
+#include "cad/cirArc.h"
+#include "Roof/roofEd.h"
+#include "stairs/path.h"
+#include "stairs/lineBox.h"
+#include "stairs/landEdge.h"
 #include "cad/picture.h"
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
@@ -279,13 +289,19 @@ baseIOStream& Line::read(baseIOStream& stream)
     return stream;
 }
 
-void Line::afterRead(baseIOStream& stream)
+void Line::readTrailingRecords(pictIO& file)
 {
-    if (stream.getVersion() >= 404 || getUtility() == nullptr)
+    CADObject::readTrailingRecords(file);
+    if (file.getVersion() >= 404 || getUtility() == nullptr)
         return;
-    // Files before version 404 keep the owner data's body in a record of
-    // its own, which the record-file reader hands over.
-    QV_NOT_BUILT("pictIO::readRecord");
+    int16_t length = 0;
+    if (file.readRecord(length, false) == nullptr) {
+        // The owner data's record is missing: the file ends early.
+        file.setRecordFileWord(1);
+        return;
+    }
+    getUtility()->setUtilityOwner(this);
+    file.readObject(*getUtility());
 }
 
 // ---- arcc_v11 -----------------------------------------------------------------------------
@@ -833,14 +849,12 @@ utility* Line::ensureUtilityOfKind(int32_t kind)
 
 roomLine* Line::ensureRoomLine()
 {
-    ensureUtilityOfKind(utilityRoomLine);
-    QV_NOT_BUILT("roomLine");
+    return dynamic_cast<roomLine*>(ensureUtilityOfKind(utilityRoomLine));
 }
 
 wPolyEdge* Line::ensureWallPolyEdge()
 {
-    ensureUtilityOfKind(utilityWallPolyEdge);
-    QV_NOT_BUILT("wPolyEdge");
+    return dynamic_cast<wPolyEdge*>(ensureUtilityOfKind(utilityWallPolyEdge));
 }
 
 treadEdge* Line::ensureTreadEdge()
@@ -855,21 +869,30 @@ trussPolyEdge* Line::ensureTrussPolyEdge()
 
 roomLine* Line::defaultRoomLine()
 {
-    QV_NOT_BUILT("roomLine::roomLine");
+    if (utilityKindOf(getUtility()) == utilityRoomLine)
+        return dynamic_cast<roomLine*>(getUtility());
+    // The answers of every line without room data: made once, shared.
+    static const std::unique_ptr<roomLine> shared(new roomLine());
+    return shared.get();
 }
 
 wPolyEdge* Line::getWallPolyEdge()
 {
-    QV_NOT_BUILT("wPolyEdge::wPolyEdge");
+    if (auto* edge = dynamic_cast<wPolyEdge*>(getUtility()))
+        return edge;
+    // Lines without wall-polygon data share one default record that points
+    // at the line asking.
+    static const std::unique_ptr<wPolyEdge> shared(new wPolyEdge());
+    shared->setUtilityOwner(this);
+    return shared.get();
 }
 
 namespace
 {
 // The record when it is of the kind; null otherwise (with a trace for a
-// record of another kind). The record classes belong to the subsystems
-// that use them.
+// record of another kind).
 template <class T>
-T* recordOfKind(const Line& line, int32_t kind, uint32_t mismatchCode, const char* className)
+T* recordOfKind(const Line& line, int32_t kind, uint32_t mismatchCode)
 {
     utility* record = line.getUtility();
     if (record == nullptr)
@@ -878,7 +901,7 @@ T* recordOfKind(const Line& line, int32_t kind, uint32_t mismatchCode, const cha
         QV_DEBUG_TRACE(mismatchCode);
         return nullptr;
     }
-    QV_NOT_BUILT(className);
+    return dynamic_cast<T*>(record);
 }
 } // namespace
 
@@ -894,17 +917,17 @@ platEd* Line::getPlatEd() const
 
 lineBox* Line::getLineBox() const
 {
-    return recordOfKind<lineBox>(*this, utilityLineBox, msgWrongOwnerData, "lineBox");
+    return recordOfKind<lineBox>(*this, utilityLineBox, msgWrongOwnerData);
 }
 
 landEdge* Line::getLandEdge() const
 {
-    return recordOfKind<landEdge>(*this, utilityLandEdge, msgWrongOwnerData, "landEdge");
+    return recordOfKind<landEdge>(*this, utilityLandEdge, msgWrongOwnerData);
 }
 
 roofEd* Line::getRoofEd() const
 {
-    return recordOfKind<roofEd>(*this, utilityRoofEd, msgWrongRoofEdge, "roofEd");
+    return recordOfKind<roofEd>(*this, utilityRoofEd, msgWrongRoofEdge);
 }
 
 bool Line::isTreadFlag0()
@@ -934,9 +957,23 @@ void Line::setTreadFlag1(bool on)
 lobject* Line::getLandingPath(int32_t& side) const
 {
     side = 4;
-    if (getLandEdge() == nullptr)
+    const landEdge* edge = getLandEdge();
+    if (edge == nullptr || getPolyLine() == nullptr || getPolyLine()->getPicture() == nullptr)
         return nullptr;
-    QV_NOT_BUILT("landEdge::getPathIndex");
+    const int32_t index = edge->getPathIndex();
+    if (index < 0)
+        return nullptr;
+    auto* walkway = dynamic_cast<path*>(getPolyLine()->getPicture()->getCADList().at(index));
+    if (walkway == nullptr)
+        return nullptr;
+    const int32_t outline = getPolyLine()->getSequence();
+    if (outline == walkway->getOutlineIndex(0))
+        side = 0;
+    else if (outline == walkway->getOutlineIndex(1))
+        side = 1;
+    else
+        QV_DEBUG_TRACE(msgNotPathOutline);
+    return walkway;
 }
 
 int32_t Line::getOutlinePointCount() const
@@ -946,8 +983,11 @@ int32_t Line::getOutlinePointCount() const
 
 Segment2D Line::getSideAxis(int32_t side) const
 {
-    if (getLineBox() != nullptr)
-        QV_NOT_BUILT("path::getEdgeOffset");
+    if (getLineBox() != nullptr && dynamic_cast<const path*>(getPolyLine()) != nullptr) {
+        Line edge;
+        getPathEdge(side >= 0 && side <= 3 ? side : 0, &edge, nullptr, 0.0);
+        return edge.getSegment();
+    }
     return side == 0 ? mSegment : mSegment.reversed();
 }
 
@@ -963,7 +1003,48 @@ Segment2D Line::getAxis(int32_t index) const
     }
 }
 
-Line* Line::getPathEdge(int32_t, Line*, cirArc*, double) const
+Line* Line::getPathEdge(int32_t kind, Line* outLine, cirArc* outArc, double extra) const
 {
-    QV_NOT_BUILT("path::getEdgeOffset");
+    const auto* walkway = dynamic_cast<const path*>(getPolyLine());
+    if (walkway == nullptr) {
+        QV_DEBUG_TRACE(msgNoPathOwner);
+        return outLine != nullptr ? outLine : new Line();
+    }
+    if (kind > 3 || kind < 0) {
+        QV_DEBUG_TRACE(msgBadPathEdgeKind);
+        return outLine;
+    }
+    if (kind == 1 || kind == 3) {
+        // The cross edge at the end (1) or the start (3).
+        const Direction2D right = getRightNormal();
+        const int16_t end = kind == 1 ? 1 : 0;
+        const double along = kind == 1 ? 1.0 : -1.0;
+        const double offset = walkway->getEdgeOffset(kind == 1 ? 0 : 1, 0.0);
+        Location from = mSegment.endPoint(end);
+        from.translate(right.x * offset, right.y * offset);
+        const double reach = walkway->getWidth() + extra;
+        Location to = from;
+        to.translate(along * right.x * reach, along * right.y * reach);
+        Line* result = outLine != nullptr ? outLine : new Line();
+        result->setSegment(Segment2D(from, to));
+        return result;
+    }
+    // The side edges: a copy of the line (an arc stays on its circle) moved
+    // sideways by the path's side offset; side 1 runs backwards.
+    const double offset = walkway->getEdgeOffset(kind == 0 ? 0 : 1, extra);
+    const auto* arc = dynamic_cast<const cirArc*>(this);
+    Line* result = nullptr;
+    if (arc != nullptr && outArc != nullptr) {
+        outArc->setGeometry(arc->getGeometry());
+        outArc->setSegment(mSegment);
+        outArc->offsetArcSideways(-offset);
+        result = outArc;
+    } else {
+        result = outLine != nullptr ? outLine : new Line();
+        result->setSegment(mSegment);
+        result->offsetSideways(-offset);
+    }
+    if (kind == 2)
+        result->reverse();
+    return result;
 }

@@ -31,6 +31,7 @@
 class polyLine;
 class cirArc;
 class utility;
+class pictIO;
 class FindInfoParameters;
 class FindInfoResult;
 class dimenLine;
@@ -100,6 +101,9 @@ public:
     static constexpr uint32_t msgNotOwnerData = 272011607;
     static constexpr uint32_t msgWrongOwnerData = 314008118;
     static constexpr uint32_t msgWrongRoofEdge = 314008121;
+    static constexpr uint32_t msgNotPathOutline = 314008122;
+    static constexpr uint32_t msgNoPathOwner = 314004888;
+    static constexpr uint32_t msgBadPathEdgeKind = 314005825;
     static constexpr uint32_t msgNoLandingPath = 314008122;
 
     Line();
@@ -117,8 +121,14 @@ public:
     int16_t which() const override;
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
-    void afterRead(baseIOStream& stream) override;
+    // Files before version 404 keep the owner data's body in a record of
+    // its own after the line's record.
+    void readTrailingRecords(pictIO& file) override;
     bool isStored() const override { return true; }
+    // After the rebuild of the line and its dependents, a gable line or a
+    // line that bounds floors and ceilings marks the document's roofs and
+    // floors out of date as the roof settings ask.
+    void rebuild3DWithDependents() override;
     lobject* copy() const override;
     void readLegacyAxis(baseIOStream& stream) override;
     Segment2D getAxisSegment() const override { return mSegment; }

@@ -3,9 +3,18 @@
 #include <cmath>
 
 #include "cad/Line.h"
+#include "rooms/room.h"
+#include "geometry/NumberText.h"
+#include "geometry/ArtUtil.h"
+#include "document/plan.h"
+#include "document/Document.h"
+#include "app/StringTable.h"
+#include "Roof/roofParms.h"
 #include "cad/picture.h"
 #include "dimensions/dimenLine.h"
 #include "drawing/drawingContext.h"
+#include "document/basePlan.h"
+#include "error/Checks.h"
 #include "error/NotBuilt.h"
 #include "geometry/BoundingBox3D.h"
 #include "geometry/DraftUnits.h"
@@ -115,24 +124,98 @@ void Line::addArrowExtent(drawingContext*, BoundingBox3D& box) const
     if (!getFlagA(0) && !getFlagA(2))
         return;
     double r = 0.0;
+    bool boxMark = false;
     if (getFlagA(2)) {
         r = 6.0 * subunitsPerDraftInch;
+        boxMark = dimenLine::isBoxMark(1);
     } else {
         const ArrowRecord* record = getArrowRecord();
         if (record == nullptr)
             return;
-        if (record->size == ArrowRecord::unscaledSize)
-            QV_NOT_BUILT("DimensionDefaults::getArrowSize");
         r = record->size;
+        if (record->size == ArrowRecord::unscaledSize) {
+            // The plan's dimension size.
+            const basePlan* bPlan = getPicture() != nullptr ? getPicture()->getBasePlanPtr() : nullptr;
+            QV_CHECK_NOT_NULL(bPlan);
+            uint8_t style = 0;
+            int16_t size = 0;
+            rgbColor colour;
+            bPlan->getDimensionStyle(style, size, colour);
+            r = size;
+        }
+        boxMark = dimenLine::isBoxMark(record->kind);
     }
     r *= draftGrid;
     const Direction2D normal = getLeftNormal();
     for (int16_t end : {STARTV, ENDV}) {
         const Location p = getEndPoint(end);
-        box.addPoint2D(p.x + normal.x * r, p.y + normal.y * r);
-        box.addPoint2D(p.x - normal.x * r, p.y - normal.y * r);
+        if (boxMark) {
+            box.addPoint2D(p.x - r, p.y - r);
+            box.addPoint2D(p.x + r, p.y + r);
+        } else {
+            box.addPoint2D(p.x + normal.x * r, p.y + normal.y * r);
+            box.addPoint2D(p.x - normal.x * r, p.y - normal.y * r);
+        }
     }
 }
+
+namespace
+{
+// The index of the floor in the document's floors; the first floor there
+// is when no floor holds it (-1 without floors).
+int32_t floorIndexOf(const Document& document, const basePlan* owner)
+{
+    const auto& floors = document.getFloors();
+    int32_t first = -1;
+    for (size_t i = 0; i < floors.size(); ++i) {
+        if (floors[i] == nullptr)
+            continue;
+        if (static_cast<const basePlan*>(floors[i].get()) == owner)
+            return static_cast<int32_t>(i);
+        if (first < 0)
+            first = static_cast<int32_t>(i);
+    }
+    return first;
+}
+
+// Fills a label format in order: two "%d" and one "%s"; "%%" is a percent
+// sign. The format comes from the string table, so any other conversion
+// is copied as it stands rather than handed to printf.
+std::string formatJoistLabel(const std::string& format, int32_t a, int32_t b, const char* text)
+{
+    std::string out;
+    int32_t numbersUsed = 0;
+    bool textUsed = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 >= format.size()) {
+            out += format[i];
+            continue;
+        }
+        const char kind = format[i + 1];
+        if (kind == 'd' && numbersUsed < 2) {
+            out += std::to_string(numbersUsed == 0 ? a : b);
+            ++numbersUsed;
+            ++i;
+        } else if (kind == 's' && !textUsed) {
+            out += text != nullptr ? text : "";
+            textUsed = true;
+            ++i;
+        } else if (kind == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += '%';
+        }
+    }
+    return out;
+}
+
+std::string programText(int32_t id, const char* builtin)
+{
+    const std::string* text = StringTable::program().find(id);
+    return text != nullptr ? *text : std::string(builtin);
+}
+} // namespace
 
 int32_t Line::getSpecialValues(int32_t& value, int32_t& second, int32_t& first) const
 {
@@ -141,9 +224,37 @@ int32_t Line::getSpecialValues(int32_t& value, int32_t& second, int32_t& first) 
     first = 0;
     if (!getFlagA(2) || getFlagA(6))
         return 0;
-    if (getPicture() == nullptr || getPicture()->getBasePlanPtr() == nullptr)
+    const basePlan* owner = getPicture() != nullptr ? getPicture()->getBasePlanPtr() : nullptr;
+    const auto* floor = dynamic_cast<const plan*>(owner);
+    Document* document = getDocument();
+    if (floor == nullptr || document == nullptr)
         return 0;
-    QV_NOT_BUILT("roofParms::getItem");
+    const int32_t index = floorIndexOf(*document, owner);
+    roofParms* settings = document->getRoofParms();
+    if (index < 0 || settings == nullptr)
+        return 0;
+    const roofParmsA* entry = settings->getItem(index);
+    if (entry == nullptr)
+        return 0;
+    const bool ceiling = getLineFlag(3);
+    first = mLengthA != floorDefaultValue ? mLengthA : entry->getValue(ceiling ? 13 : 10);
+    int32_t result = 1;
+    if (ceiling) {
+        value = entry->getValue(11);
+        second = entry->getValue(12);
+        const auto& floors = document->getFloors();
+        if (index + 1 < static_cast<int32_t>(floors.size()) && floors[static_cast<size_t>(index) + 1] != nullptr) {
+            if (const room* above = floors[static_cast<size_t>(index) + 1]->findRoomAtPoint(getPosition()))
+                second = above->getRoomParValue(2) - above->getRoomParValue(3);
+        }
+        result = 2;
+    } else {
+        value = entry->getValue(8);
+        second = entry->getValue(9);
+    }
+    if (mLengthB != floorDefaultValue)
+        second = mLengthB;
+    return result;
 }
 
 void Line::getSpecialLabel(std::string& text) const
@@ -153,7 +264,14 @@ void Line::getSpecialLabel(std::string& text) const
     int32_t first = 0;
     if (getSpecialValues(value, second, first) == 0)
         return;
-    QV_NOT_BUILT("rotatingNumberText");
+    const bool metric = metricUnits != 0;
+    const std::string format =
+        metric ? programText(8054, "%dx%d joists %smm OC") : programText(8053, "%dx%d joists %s\" OC");
+    if (!metric) {
+        value = ArtUtil::roundToInt(value * draftGrid + 0.26);
+        second = ArtUtil::roundToInt(second * draftGrid + 0.26);
+    }
+    text = formatJoistLabel(format, value, second, rotatingNumberText(first));
 }
 
 void Line::validateSpecialLine(Edit*)

@@ -5,6 +5,8 @@
 
 #include "cad/FindInfo.h"
 #include "cad/Line.h"
+#include "document/Document.h"
+#include "Roof/roofParms.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "document/basePlan.h"
@@ -398,6 +400,25 @@ void Line::replaceWith(Line& other)
     if (other.getPicture() != nullptr && other.getSequence() >= 0)
         other.getPicture()->removeCADObject(&other, true);
     owner->addCADObject(&other, index, true);
+}
+
+void Line::rebuild3DWithDependents()
+{
+    CADObject::rebuild3DWithDependents();
+    const bool gable = getFlagA(3);
+    const bool bounding = getFlagA(1) || getFlagA(2);
+    if (!gable && !bounding)
+        return;
+    Document* document = getDocument();
+    roofParms* settings = document != nullptr ? document->getRoofParms() : nullptr;
+    if (settings == nullptr)
+        return;
+    if (gable && (settings->getFlags() & 0x20u) != 0) {
+        document->invalidateFloorsCeilings();
+        document->invalidateRoofs();
+    }
+    if (bounding && settings->getLineOption() != 0)
+        document->invalidateFloorsCeilings();
 }
 
 void Line::cleanUpOwner(int32_t flags)

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include "cad/FindInfo.h"
 #include "cad/Line.h"
+#include "cad/cadBlock.h"
+#include "cad/cadBlockInst.h"
 #include "cad/cirArc.h"
+#include "cad/oval.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "geometry/transform.h"
 #include "polygons/polyLine.h"
 
 namespace
@@ -229,6 +233,57 @@ bool liesWithin(const Line& segment, const Location& p)
     return t >= -slack && t <= s.length() + slack;
 }
 
+// A straight, arc or circle a against the objects of a block instance: a
+// is taken into the block's coordinates, met with each of the block's
+// objects, and the points that lie on those objects are taken back out.
+int32_t blockIntersections(const lobject& a, const lobject& instanceObject, Location* points, int32_t max)
+{
+    const auto* instance = dynamic_cast<const cadBlockInst*>(&instanceObject);
+    if (instance == nullptr)
+        return 0;
+    const cadBlock* block = instance->getBlock();
+    if (block == nullptr)
+        return 0;
+    const transform placement = instance->getPlacement();
+    bool invertible = false;
+    const transform inward = transform::makeInverse(placement, &invertible);
+    if (!invertible)
+        return 0;
+
+    std::unique_ptr<Line> mapped;
+    if (const auto* line = dynamic_cast<const Line*>(&a)) {
+        mapped.reset(line->cloneLine());
+    } else if (kindOf(a) == Kind::circular) {
+        Location centre;
+        double radius = 0.0;
+        circleOf(a, centre, radius);
+        mapped = std::make_unique<cirArc>(centre, std::fabs(radius), 0.0, kArcTwoPi, false);
+    }
+    if (mapped == nullptr)
+        return 0;
+    mapped->transformBy(inward);
+
+    int32_t kept = 0;
+    int32_t seen = 0;
+    Location previous;
+    block->forEachCADObject([&](const CADObject& child) {
+        if (kept >= max || seen >= kCandidates)
+            return;
+        Location local[kCandidates];
+        const int32_t n = dispatch(*mapped, child, local, kCandidates - seen, nullptr);
+        seen += n;
+        for (int32_t i = 0; i < n && kept < max; ++i) {
+            if (!(objectDistance(child, local[i]) < 0.01))
+                continue;
+            if (kept > 0 && local[i].distance(previous) <= 0.0001)
+                continue;
+            previous = local[i];
+            points[kept++] = placement.apply(local[i]);
+        }
+    });
+    return kept;
+}
+
 int32_t dispatch(const lobject& a0, const lobject& b0, Location* points, int32_t max, bool* outParallel)
 {
     if (max <= 0)
@@ -292,10 +347,28 @@ int32_t dispatch(const lobject& a0, const lobject& b0, Location* points, int32_t
         }
         break;
     }
-    case Kind::oval:
-        QV_NOT_BUILT("oval::intersectWith");
+    case Kind::oval: {
+        const auto* shape = dynamic_cast<const oval*>(b);
+        if (shape == nullptr)
+            return 0;
+        // The full circles of the four arcs: the two ends, then the two
+        // long sides (right, then left of the axis).
+        const Segment2D axis = shape->getAxisSegment();
+        const double endRadius = shape->getEndRadius();
+        const double sideRadius = shape->getSideRadius();
+        const Location middle = axis.getMidPoint();
+        const double across = shape->getWidth() / 2.0 - sideRadius;
+        const Direction2D right(axis.direction.y, -axis.direction.x, 1.0);
+        const Location centres[4] = {axis.pointAt(endRadius, 0), axis.pointAt(endRadius, 1),
+                                     Location(middle.x + right.x * across, middle.y + right.y * across),
+                                     Location(middle.x - right.x * across, middle.y - right.y * across)};
+        const double radii[4] = {endRadius, endRadius, sideRadius, sideRadius};
+        for (int32_t i = 0; i < 4 && found < kCandidates; ++i)
+            found += Line::intersectLineCircle(a, centres[i], radii[i], candidates + found, kCandidates - found);
+        break;
+    }
     case Kind::block:
-        QV_NOT_BUILT("cadBlockInst::intersectWith");
+        return blockIntersections(*a, *b, points, max);
     default:
         return 0;
     }

@@ -5,9 +5,13 @@
 
 #include "cad/FindInfo.h"
 #include "cad/Line.h"
+#include "dimensions/dimenLine.h"
+#include "error/Checks.h"
+#include "document/genPlanInfo.h"
+#include "editing/Edit.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "polygons/polyLine.h"
+#include "views/VadreView.h"
 
 int32_t Line::find(FindInfoQuery& query)
 {
@@ -148,14 +152,35 @@ bool Line::snap(Location& result, int32_t kind, const Location& point, double di
     }
 }
 
-int32_t Line::getDimensionHandle(const dimenLine&, const Location&) const
+namespace
 {
-    QV_NOT_BUILT("dimenLine::getDirection");
+// The distance of a segment as a whole from a dimension line: the end
+// distance of smaller magnitude; 0 when the ends lie on both sides (or one
+// on the line) of a dimension the segment crosses at a right angle.
+double wholeSegmentDistance(const dimenLine& dimension, const Segment2D& segment)
+{
+    const double d0 = dimension.signedDistanceTo(segment.start);
+    const double d1 = dimension.signedDistanceTo(segment.endPoint(ENDV));
+    if (d0 * d1 <= 0.0 && segment.direction.isPerpendicular(dimension.getDirection(), 0.01))
+        return 0.0;
+    return std::fabs(d0) <= std::fabs(d1) ? d0 : d1;
+}
+} // namespace
+
+int32_t Line::getDimensionHandle(const dimenLine& dimension, const Location& point) const
+{
+    if (mSegment.direction.isParallel(dimension.getDirection(), 0.0001))
+        return 4;
+    return mSegment.isNearerEnd(point) ? 105 : 104;
 }
 
-int32_t Line::getDimensionMarkPoints(const dimenLine&, std::vector<int32_t>&) const
+int32_t Line::getDimensionMarkPoints(const dimenLine& dimension, std::vector<int32_t>& points) const
 {
-    QV_NOT_BUILT("dimenLine::getDirection");
+    if (mSegment.direction.isPerpendicular(dimension.getDirection(), 0.0001))
+        points.push_back(4);
+    else
+        points.insert(points.end(), {104, 105});
+    return static_cast<int32_t>(points.size());
 }
 
 Location Line::getDimensionPoint(int32_t pointId) const
@@ -163,17 +188,76 @@ Location Line::getDimensionPoint(int32_t pointId) const
     return pointId == 4 || pointId == 104 ? getStart() : getEnd();
 }
 
-double Line::getDistanceToDimensionPoint(const dimenLine&, int32_t) const
+double Line::getDistanceToDimensionPoint(const dimenLine& dimension, int32_t pointId) const
 {
-    QV_NOT_BUILT("dimenLine::signedDistance");
+    if (pointId >= 4 && pointId <= 103)
+        return wholeSegmentDistance(dimension, mSegment);
+    return dimension.signedDistanceTo(getDimensionPoint(pointId));
 }
 
-void Line::findDimensionAttachments(dimenLine&, VadreView&)
+namespace
 {
-    QV_NOT_BUILT("dimenLine::addDimensionPoint");
+// The handle of a segment's end for a dimension line: where the two lines
+// cross, the end nearer the crossing; else the end itself when it lies
+// close to the dimension line, or none (-1).
+// The segment is taken as seen from the end asked for (reversed for the
+// line's end).
+int32_t endHandle(const Segment2D& segment, const dimenLine& dimension, int32_t end, const Location& point)
+{
+    Location crossing;
+    if (!dimension.crossesLine(segment, crossing, 0.01)) {
+        const double reach = std::min(2.0 * dimension.getLength(), dimenLine::getSearchDistance());
+        return std::fabs(dimension.signedDistanceTo(point)) <= reach ? 104 + end : -1;
+    }
+    const double along = segment.projectParameter(crossing);
+    return segment.length() - along < along ? 105 : 104;
 }
 
-void Line::updateAfterDimensionEdit(Edit&)
+bool parallelTo(const Line* segment, const Direction2D& direction)
 {
-    QV_NOT_BUILT("Edit::getGenInfo");
+    return segment != nullptr && segment->getSegment().direction.isParallel(direction, 0.0001);
+}
+} // namespace
+
+void Line::findDimensionAttachments(dimenLine& dimension, VadreView& view)
+{
+    if (!view.isWallShown(*this))
+        return;
+    const uint32_t flags = view.getDimensionFlags();
+    const bool ends = (flags & 0x4000u) != 0;
+    if (!ends && (flags & 0x2000u) == 0)
+        return;
+    const Direction2D direction = dimension.getDirection();
+    const bool parallel = mSegment.direction.isParallel(direction, 0.0001);
+    double d = parallel ? wholeSegmentDistance(dimension, mSegment) : dimension.signedDistanceTo(getStart());
+    auto attach = [&](int32_t handle) {
+        if (std::fabs(d) <= dimenLine::getSearchDistance())
+            dimension.addDimensionPoint(view, *this, handle);
+    };
+
+    // The start, unless a parallel segment before it carries the point.
+    if (!(ends && !parallel && parallelTo(getNeighbour(0), direction))) {
+        int32_t handle = -1;
+        if (parallel)
+            handle = isArc() ? -1 : 4;
+        else if (ends)
+            handle = endHandle(mSegment, dimension, 0, getStart());
+        attach(handle);
+    }
+    // The end.
+    int32_t handle = -1;
+    if (!parallel) {
+        d = dimension.signedDistanceTo(getEnd());
+        if (parallelTo(getNeighbour(1), direction))
+            return;
+        handle = endHandle(mSegment.reversed(), dimension, 1, getEnd());
+    }
+    attach(handle);
+}
+
+void Line::updateAfterDimensionEdit(Edit& edit)
+{
+    const genPlanInfo* info = edit.getGenInfo();
+    QV_CHECK_NOT_NULL(info);
+    buildObjectDimensions(&edit, info->getDimensionSettings().forCadObjects());
 }

@@ -6,3 +6,8 @@ void cadBlock::forEachObject(lobject&, const std::function<void(lobject&)>&)
 {
     QV_NOT_BUILT("cadBlock::forEachObject");
 }
+
+void cadBlock::forEachCADObject(const std::function<void(const CADObject&)>&) const
+{
+    QV_NOT_BUILT("cadBlock::forEachCADObject");
+}

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CADObject;
 class lobject;
 
 class cadBlock
@@ -13,4 +14,7 @@ public:
     // lists and then its CAD objects again, as the document's object walk
     // visits them.
     static void forEachObject(lobject& block, const std::function<void(lobject&)>& operation);
+
+    // Runs the operation on each of the block's CAD objects, in list order.
+    void forEachCADObject(const std::function<void(const CADObject&)>& operation) const;
 };

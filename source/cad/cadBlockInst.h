@@ -6,7 +6,9 @@
 
 #include "cad/BoxInterface.h"
 
+class cadBlock;
 class drawingContext;
+class transform;
 
 class cadBlockInst : public BoxInterface
 {
@@ -16,4 +18,9 @@ public:
     using BoxInterface::draw;
     // Draws the block's objects placed by the instance.
     void draw(drawingContext& ctx, int32_t flags) const;
+
+    // The block the instance places (null when its index names none).
+    const cadBlock* getBlock() const;
+    // The placement: block coordinates to plan coordinates.
+    transform getPlacement() const;
 };

@@ -5,6 +5,7 @@
 
 #include "app/ResourceStrings.h"
 #include "app/StringTable.h"
+#include "cad/CADObject.h"
 #include "cad/CadPlanOwner.h"
 #include "cad/picture.h"
 #include "dimensions/dimenLine.h"
@@ -13,6 +14,7 @@
 #include "error/NotBuilt.h"
 #include "geometry/AngleX.h"
 #include "geometry/DraftUnits.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "geometry/Segment2D.h"
 #include "layers/LayerObject.h"
@@ -214,10 +216,19 @@ void cadPlan::copyFrom(const cadPlan& other, bool asNew)
         mOwnedObjects.push_back(copy);
         copies[object] = copy;
     }
-    // Dimension lines take their references through the map; the pairs of
-    // the two pictures' objects join it.
-    if (!mOwnedObjects.empty())
-        QV_NOT_BUILT("dimenLine::remapReferences");
+    // The pictures' objects pair up slot by slot; then the dimension lines
+    // take their references through the map.
+    mPicture->copyContentFrom(*other.mPicture);
+    const auto& source = other.mPicture->getCADList();
+    const auto& copied = mPicture->getCADList();
+    for (int32_t i = 0; i < source.count() && i < copied.count(); ++i) {
+        if (source.at(i) != nullptr)
+            copies[source.at(i)] = copied.at(i);
+    }
+    for (lobject* object : mOwnedObjects) {
+        if (auto* dimension = dynamic_cast<dimenLine*>(object))
+            dimension->remapReferences(copies);
+    }
 
     mViewTransform = other.mViewTransform;
     *mViewTransform3D = *other.mViewTransform3D;
@@ -333,6 +344,11 @@ void cadPlan::getSectionLine(const Segment2D& line, Segment2D& section, double& 
         (void)floorIndex;
         QV_NOT_BUILT("viewScene::getDocument");
     }
+}
+
+const ShapeSurface* cadPlan::getPlanWorkSurface() const
+{
+    QV_NOT_BUILT("cadPlan::getPlanWorkSurface");
 }
 
 // ---- record -------------------------------------------------------------------------------------------------
@@ -495,7 +511,13 @@ void cadPlan::readOwnFields(baseIOStream& stream)
     stream.read4(mValue732);
     if (v < 324) {
         // The floor's option bits, then the stored first word.
-        QV_NOT_BUILT("basePlan::getOptionBits");
+        if (const plan* floor = getPlan()) {
+            if (const genPlanInfoOptionBits* bits = floor->getOptionBits())
+                setOptionBits(bits->words());
+        }
+        uint32_t word = 0;
+        stream.read4(word);
+        mOptionBits.setWord(0, word);
     }
     stream.read2(mValue736);
     if (v < 1247)

@@ -25,6 +25,7 @@
 class CadPlanOwner;
 class Document;
 class Segment2D;
+class ShapeSurface;
 class picture;
 class plan;
 
@@ -134,6 +135,8 @@ public:
     // (unchanged without a view document).
     void getSectionLine(const Segment2D& line, Segment2D& section, double& height, int16_t& floorIndex) const;
     bool hasLinkedDocument() const { return !mLinkedDocument.isNull(); }
+    // The drawing surface of the sheet: the vertical plane of its view.
+    const ShapeSurface* getPlanWorkSurface() const;
 
     // The pieces of the record that the drafting subsystem writes and
     // reads: the picture's body. A test or a tool may put others in place;

@@ -50,13 +50,8 @@ picture::picture(basePlan* owner) : mOwner(owner)
     setDefaults();
 }
 
-picture::picture(const picture& other) : CADObject(other), LayerOwner(), mOwner(other.mOwner)
+picture::picture(const picture& other) : BoxInterface(other), LayerOwner(), mOwner(other.mOwner)
 {
-    mAxis = other.mAxis;
-    mWidth = other.mWidth;
-    mCornerRadius = other.mCornerRadius;
-    mBoxFlags = other.mBoxFlags;
-    mFill = other.mFill;
     copyContentFrom(other);
 }
 
@@ -670,100 +665,10 @@ int32_t picture::pickNearest(FindInfoParameters& parameters, FindInfoResult& res
 
 // ---- the record ---------------------------------------------------------------------------
 
-void picture::readLegacyAxis(baseIOStream& stream)
-{
-    mAxis.read(stream);
-}
-
-void picture::writeBoxPart(baseIOStream& stream) const
-{
-    CADObject::write(stream);
-    mAxis.write(stream);
-    stream.write8(mWidth);
-    stream.write8(mCornerRadius);
-    stream.write1(static_cast<uint8_t>(mBoxFlags & 0x1f));
-    mFill.write(stream);
-}
-
-void picture::readBoxPart(baseIOStream& stream)
-{
-    const int32_t v = stream.getVersion();
-    CADObject::read(stream);
-    if (v >= CADObject::firstVersionWithoutLegacyAxis)
-        mAxis.read(stream);
-    stream.read8(mWidth);
-    if (v < 900) {
-        float radius = 0.0F;
-        stream.read4(radius);
-        mCornerRadius = radius;
-    } else {
-        stream.read8(mCornerRadius);
-    }
-    if (v >= 926) {
-        uint8_t b = 0;
-        stream.read1(b);
-        if (v <= 1048) {
-            mBoxFlags = static_cast<uint8_t>((mBoxFlags & 0xf0) | (b & 0x07) | ((b & 0x20) != 0 ? 0x08 : 0));
-            setFlagB4((b & 0x08) != 0);
-            setFlagB5((b & 0x10) != 0);
-        } else if (v <= 1362) {
-            mBoxFlags = static_cast<uint8_t>((mBoxFlags & 0xf0) | (b & 0x0f));
-        } else {
-            mBoxFlags = static_cast<uint8_t>((mBoxFlags & 0xe0) | (b & 0x1f));
-        }
-    }
-    if (v < 945 && ((static_cast<uint32_t>(mLegacyWord) >> 4) & 1u) != 0)
-        mBoxFlags |= 0x08;
-    if (v < 929) {
-        int16_t angle = 0;
-        int16_t spacing = 0;
-        stream.read2(angle);
-        stream.read2(spacing);
-        mFill.angle = angle;
-        mFill.spacing = spacing;
-    }
-    if (v < 926) {
-        uint16_t w = 0;
-        stream.read2(w);
-        auto set = [this](int32_t bit, bool on) {
-            mBoxFlags = static_cast<uint8_t>(on ? (mBoxFlags | (1u << bit)) : (mBoxFlags & ~(1u << bit)));
-        };
-        set(0, (w & 0x02) != 0);
-        set(1, (w & 0x04) != 0);
-        set(2, (w & 0x10) != 0);
-        mFill.flags = static_cast<uint8_t>((mFill.flags & ~1u) | ((w & 0x20) != 0 ? 1u : 0u));
-        setFlagB4((w & 0x700) != 0);
-        setFlagB5((w & 0x800) != 0);
-    }
-    if (v < 929) {
-        if (v < 900) {
-            uint8_t pattern = 0;
-            stream.read1(pattern);
-            mFill.fillStyle = pattern;
-        } else {
-            stream.read2(mFill.fillStyle);
-        }
-        if (v < 332) {
-            uint8_t index = 0;
-            stream.read1(index);
-            mFill.color.setFromIndex(index, false);
-        } else {
-            mFill.color.color.readRGB(stream);
-        }
-        if (v >= 926) {
-            uint8_t flag = 0;
-            stream.read1(flag);
-            mFill.flags = static_cast<uint8_t>((mFill.flags & ~1u) | (flag & 1u));
-        }
-        return;
-    }
-    mFill.read(stream);
-}
-
 baseIOStream& picture::write(baseIOStream& stream) const
 {
     stream.write2(formatVersion);
-    writeBoxPart(stream);
+    BoxInterface::write(stream);
     stream.write4(static_cast<int32_t>(mCadList.getPtrVector().size()));
     stream.write4(-1);
     stream.write4(mSheetFrameIndex);
@@ -876,7 +781,7 @@ baseIOStream& picture::read(baseIOStream& stream)
         slots = count;
         stream.skip(142);
     }
-    readBoxPart(stream);
+    BoxInterface::read(stream);
     if (v >= 300) {
         if (v >= 543) {
             stream.read4(slots);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/BoxInterface.h"
 #include "cad/CADObject.h"
 #include "cad/LineProperties.h"
 #include "cad/SparsePtrArray.h"
@@ -36,7 +37,7 @@ class point;
 
 class pictframe;
 
-class picture : public CADObject, public LayerOwner
+class picture : public BoxInterface, public LayerOwner
 {
 public:
     // The id the picture answers and writes in a record of its own.
@@ -65,8 +66,6 @@ public:
     baseIOStream& write(baseIOStream& stream) const override;
     basePlan* getBasePlanPtr() const override;
     void getExtent(drawingContext* ctx, BoundingBox3D& box) const override;
-    Segment2D getAxisSegment() const override { return mAxis; }
-    void readLegacyAxis(baseIOStream& stream) override;
 
     // LayerOwner: the owning plan's layer group and set.
     const layerGroup* getLayerGroup() const override;
@@ -157,15 +156,8 @@ public:
     // objects on the default layer and of outlines the point lies outside.
     int32_t pickNearest(FindInfoParameters& parameters, FindInfoResult& result);
 
-    // ---- the box part -------------------------------------------------------
-    double getWidth() const { return mWidth; }
-    uint8_t getBoxFlags() const { return mBoxFlags; }
-    const LineProperties& getFill() const { return mFill; }
-
 private:
     void putAsidePendingContent();
-    void readBoxPart(baseIOStream& stream);
-    void writeBoxPart(baseIOStream& stream) const;
     void readObjects(baseIOStream& stream, int32_t version);
     void placeReadObject(CADObject* object);
     void deleteListedObjects();
@@ -180,13 +172,6 @@ private:
     LengthFormat mLengthFormat;
     basePlan* mOwner;
     int32_t mSheetFrameIndex = -1;
-
-    // The box part.
-    Segment2D mAxis{Location(0.0, 0.0), Direction2D(1.0, 0.0, 0.0)};
-    double mWidth = 1.0;
-    double mCornerRadius = 0.0;
-    uint8_t mBoxFlags = 0x10;
-    LineProperties mFill;
 };
 
 // The value rounded half away from zero, saturated to the range of a long;

@@ -102,7 +102,7 @@ int aboutDlg::runModal()
     bold.MakeBold();
     title->SetFont(bold);
     aboutSizer->Add(title, 0, wxALL, 10);
-    aboutSizer->Add(new wxStaticText(about, wxID_ANY, fromStoredText(getBuildLabelText())), 0, wxLEFT | wxRIGHT, 10);
+    aboutSizer->Add(new wxStaticText(about, wxID_ANY, fromStoredText(getBuildText())), 0, wxLEFT | wxRIGHT, 10);
     aboutSizer->Add(new wxStaticText(about, wxID_ANY, fromStoredText(buildDateText(__DATE__))), 0, wxALL, 10);
     aboutSizer->Add(new wxStaticText(about, wxID_ANY, fromStoredText(trademarkText())), 0, wxALL, 10);
     about->SetSizer(aboutSizer);

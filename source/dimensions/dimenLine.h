@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "objectmodel/lobject.h"
 
@@ -13,6 +14,8 @@ class drawingContext;
 class colorInfo;
 class Location;
 class Direction2D;
+class Segment2D;
+class VadreView;
 
 class dimenLine : public lobject
 {
@@ -41,4 +44,27 @@ public:
 
     // The direction the dimension measures along (unit length).
     Direction2D getReferenceDirection() const;
+
+    // The direction in which the line stands off the object it measures
+    // (unit length), and the signed stand-off distance along it.
+    Direction2D getOffsetDirection() const;
+    double getOffsetValue() const;
+
+    // After a copy of the objects the line measures: every reference to an
+    // original (a key of the map) is moved to its copy.
+    void remapReferences(const std::map<const lobject*, lobject*>& copies);
+
+    // The direction the line runs in (unit length).
+    Direction2D getDirection() const;
+    // The signed distance of a point from the line (positive on its left).
+    double signedDistanceTo(const Location& point) const;
+    // The measured length of the line.
+    double getLength() const;
+    // Whether the line crosses the segment's line (within the tolerance);
+    // the crossing point when it does.
+    bool crossesLine(const Segment2D& segment, Location& crossing, double tolerance) const;
+    // The distance within which the dimension search takes points.
+    static double getSearchDistance();
+    // Registers a point of an object (by its handle) with the line.
+    void addDimensionPoint(VadreView& view, lobject& object, int32_t handle);
 };

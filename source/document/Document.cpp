@@ -11,6 +11,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/Checks.h"
+#include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "layers/LayerGroup.h"
@@ -150,7 +151,7 @@ void Document::destroyContents() noexcept
             delete object;
         }
     });
-    mPendingMaterialsList = nullptr;
+    deletePendingMaterialsList();
     unlinkFromList();
     guarded([this] { releaseFileState(); });
     guarded([this] {
@@ -446,12 +447,41 @@ void Document::setGenInfo(genPlanInfo* info)
     delete old;
 }
 
-void Document::makeDefaultGenInfo()
+void Document::makeDefaultGenInfo(const LegacyColourTable* olderPlan)
 {
     // The old defaults go only once the new ones are complete.
     auto info = std::make_unique<genPlanInfo>(this, mIsLayout);
     info->ensureDefaultObjects();
+    info->makeWallLayerMaterials(olderPlan);
+    // Framing specifications come with the framing code; until it is part
+    // of the program a new plan has none, which the log records.
+    runLaterSubsystemStep("wall framing defaults", [&] { info->ensureWallFraming(); });
+    runLaterSubsystemStep("truss framing defaults", [&] { info->ensureTrussFraming(); });
+    info->makeStandardCategories();
+    info->setUpDefaultMaterials(olderPlan);
+    info->clearUnusedDefaults();
+    info->ensureWallTypes(currentVersion);
     setGenInfo(info.release());
+}
+
+void Document::runLaterSubsystemStep(const char* name, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const NotBuiltError& missing) {
+        MessageLog::instance().append(std::string("step skipped (not in this program yet): ") + name + " (" +
+                                      missing.what() + ")\n");
+    }
+}
+
+roofParms* Document::getRoofParms() const
+{
+    if (mGenInfo == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "getGenInfo() != NULL");
+        return nullptr;
+    }
+    // The roof parameters come with the roofs.
+    QV_NOT_BUILT("roofParms::getDocumentParms");
 }
 
 bool Document::testGenInfoFlag(int32_t bit) const

@@ -254,6 +254,37 @@ public:
     void redrawAllWalls(int32_t mode);
     void redrawAllCabinets(int32_t mode);
 
+    // ---- inserting and deleting floors, the foundation, the house wizard --------
+    // The position that asks for the next free floor index.
+    static constexpr uint16_t nextFreeFloor = 0xFFFF;
+    // Inserts a floor: mode 0 asks the user how to make it, 1 derives it
+    // from the floor below, 2 makes it blank. The floors from the new index
+    // up move up by one; roofs and walls above it rise by its height.
+    void insertFloor(class VadreView* view, int32_t mode, bool switchView, uint16_t position);
+    // Deletes the floor at the index (message 272028905 when it holds
+    // none); the floors above move down and roofs and walls come down by
+    // its height.
+    void deleteFloor(class VadreView* view, int16_t index);
+    // Builds floor 0 from floor 1 (or blank for a slab foundation).
+    void buildFoundation(class VadreView* view);
+    // Runs the house wizard for a plan view; true when it ended with OK.
+    // Preferences 6, 125 and 128 keep the values they had before.
+    bool runHouseWizard(class VadreView* view);
+    // Every wall of the floors from the index up that stands on a lower
+    // wall is raised by delta.
+    void shiftWallHeightsFrom(int16_t firstFloor, double delta);
+    // Every door of the floor's walls fits its heights to its wall again.
+    void refitDoorsOfFloor(plan& floor);
+    // The height a floor adds to the building: its ceiling height plus its
+    // floor and ceiling structure thicknesses (sixteenths of an inch).
+    static int32_t floorStoreyHeight(const plan& floor);
+
+    // ---- the rebuild pipeline -----------------------------------------------------
+    int16_t BuildRoofFloorsCeilings(int16_t flags, bool onlyIfNeeded);
+    uint8_t getRebuildFlags();
+    void updateAfterModelChange(class VadreView* view, bool rebuild);
+    void updateAutoFraming();
+
     // ---- the floor a view shows ------------------------------------------------
     // Makes the view show the floor (nothing when it is out of range; a
     // missing floor only records previous as the view's previous floor).
@@ -347,8 +378,13 @@ public:
     virtual genPlanInfo* getGenInfo() const;
     // Replaces the plan-wide defaults (the old ones are deleted).
     void setGenInfo(genPlanInfo* info);
-    // New defaults made for this document.
-    void makeDefaultGenInfo();
+    // New defaults made for this document: wall-layer materials, framing,
+    // the standard categories, the default materials (from the colour
+    // table of a plan of the oldest formats when one is given), wall types.
+    void makeDefaultGenInfo(const class LegacyColourTable* olderPlan = nullptr);
+    // Runs a step whose work belongs to a part of the program that is not
+    // in it yet; when that part is missing the step is logged as skipped.
+    static void runLaterSubsystemStep(const char* name, const std::function<void()>& step);
     bool isLayout() const { return mIsLayout; }
     uint32_t getDocumentFlags() const { return mDocumentFlags; }
     void setDocumentFlags(uint32_t flags) { mDocumentFlags = flags; }
@@ -372,6 +408,9 @@ public:
     uint8_t get3DBuildMark() const { return m3DBuildMark; }
     void set3DBuildMark(uint8_t value) { m3DBuildMark = value; }
 
+    // The roof parameters the plan-wide defaults hold; null after the
+    // assertion "getGenInfo() != NULL" when there are none.
+    class roofParms* getRoofParms() const;
     // Makes the default plan-wide defaults when there are none.
     void ensureGenInfo();
     // The plan's wall type n; without plan-wide defaults the default wall
@@ -448,6 +487,13 @@ public:
     // every sheet and every floor.
     void acceptVisitor(BaseVisitor& visitor, int32_t argument);
 
+    // ---- materials list ------------------------------------------------------------
+    // Prepares a materials list of the plan (the area only, when given) for
+    // the view; nothing when no further window can be opened.
+    void computeMaterialsList(class VadreView* view, basePlan* shownPlan, const struct DoubleRect* area,
+                              int32_t options, int32_t mode);
+    bool hasPendingMaterialsList() const { return mPendingMaterialsList != nullptr; }
+
     // ---- copies --------------------------------------------------------------------
     // A new document with the same content; the flag marks the copy
     // (bit 0 of the document flags). This document stays as it was.
@@ -467,6 +513,9 @@ public:
     void resortSchedules();
     // The schedules whose identities still resolve, in set order.
     void collectSchedules(std::vector<schedule*>& schedules) const;
+    // Schedules of kind 1 that showed every column through bit 0 of their
+    // column flags show columns 6 to 21 instead (run after every read).
+    void upgradeScheduleColumns();
     // Called by a managed object of a plan before it marks itself changed:
     // every object that refers to it by a relative reference follows it
     // (once per change: handled holds the objects already passed).
@@ -673,6 +722,8 @@ public:
         virtual void redrawObject(int slot, lobject* object, int32_t mode) = 0;
         // The view shows 3D (a 3D scene or a rendered view).
         virtual bool is3DView(int slot) = 0;
+        // Sends a menu command to the view's window.
+        virtual void sendCommand(int slot, int32_t command) = 0;
     };
     static ViewTable* setViewTable(ViewTable* table);
     static ViewTable* getViewTable();
@@ -735,6 +786,7 @@ protected:
     void linkIntoList();
     void unlinkFromList();
     void destroyContents() noexcept;
+    void deletePendingMaterialsList() noexcept;
     // The auto-save file becomes a backup and the undo files go.
     void releaseFileState();
     void readContent(baseIOStream& stream);
@@ -743,6 +795,9 @@ protected:
     static int32_t sheetNumber(const cadPlan& sheet);
     static void setSheetNumber(cadPlan& sheet, int32_t number);
     void reportProgress(progressDlg* sink, int32_t position) const;
+    // The steps every floor operation ends with: floor roles and details,
+    // the rebuild, rooms, framing and views, then the view's bars.
+    void finishFloorOperation(class VadreView* view);
     void runAfterReadStep(AfterReadStep step, const AfterReadContext& context);
 
     SparsePtrArray<lobject*> mSharedObjects;

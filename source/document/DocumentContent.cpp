@@ -450,6 +450,7 @@ void Document::afterRead(int32_t v, bool w, progressDlg* p)
         documentStep(AfterReadStep::symbolRefresh);
     upgradeLayerSets(v);
     documentStep(AfterReadStep::genInfoUpgrade);
+    upgradeScheduleColumns();
     documentStep(AfterReadStep::documentSteps);
     documentStep(AfterReadStep::schedulesAndText);
     reportProgress(p, 112);

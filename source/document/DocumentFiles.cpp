@@ -14,6 +14,7 @@
 #include "document/Document.h"
 #include "document/PlanIO.h"
 #include "error/MessagingSystem.h"
+#include "error/NotBuilt.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/pictIO.h"
 #include "platform/FileLock.h"
@@ -298,6 +299,9 @@ int32_t Document::writeToStream(baseIOStream& stream)
             messages.reportCode(__FILE__, __LINE__, warningKind, kShortWrite);
         else
             messages.reportCode(__FILE__, __LINE__, errorKind, kWriteFailed);
+    } catch (const NotBuiltError&) {
+        // The caller tells the user which part of the program is missing.
+        throw;
     } catch (...) {
         messages.reportCode(__FILE__, __LINE__, errorKind, kWriteFailed);
     }

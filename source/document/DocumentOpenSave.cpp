@@ -312,7 +312,16 @@ int32_t Document::save(bool quiet)
                                   path);
         return -1;
     }
-    if (saveToFile(temporary, true) != 0) {
+    int16_t written = -1;
+    try {
+        written = saveToFile(temporary, true);
+    } catch (const NotBuiltError&) {
+        // A part of the document cannot be written yet: the original stays.
+        std::remove(temporary.c_str());
+        mModificationCount = modificationCount;
+        throw;
+    }
+    if (written != 0) {
         std::remove(temporary.c_str());
         mModificationCount = modificationCount;
         return -1;

@@ -35,6 +35,21 @@ void Document::collectSchedules(std::vector<schedule*>& schedules) const
     }
 }
 
+void Document::upgradeScheduleColumns()
+{
+    constexpr uint32_t oldAllColumns = 0x1;
+    constexpr uint32_t columnsOfTheOldBit = 0x3FFFC0;
+    std::vector<schedule*> schedules;
+    collectSchedules(schedules);
+    for (schedule* table : schedules) {
+        if (table->getKindWord() != 1)
+            continue;
+        const uint32_t flags = table->getColumnFlags();
+        if ((flags & oldAllColumns) != 0)
+            table->setColumnFlags((flags & ~oldAllColumns) | columnsOfTheOldBit);
+    }
+}
+
 void Document::updateRelativeReferences(std::set<lobject*>& handled, lobject& changedObject)
 {
     basePlan* shownPlan = changedObject.getBasePlanPtr();

@@ -14,6 +14,8 @@
 #include "app/PrefMgr.h"
 #include "app/ResourceStrings.h"
 #include "document/Document.h"
+#include "error/MessageLog.h"
+#include "error/NotBuilt.h"
 #include "document/DocumentFileKinds.h"
 #include "error/MessagingSystem.h"
 #include "geometry/ArtUtil.h"
@@ -77,10 +79,17 @@ bool Document::writeUndoStepFile(const std::string& path)
     if (path.empty())
         return false;
     bool written = false;
-    if (mUndoFileAccess.write)
-        written = mUndoFileAccess.write(*this, path);
-    else
-        written = saveToFile(path, false) == 0;
+    try {
+        if (mUndoFileAccess.write)
+            written = mUndoFileAccess.write(*this, path);
+        else
+            written = saveToFile(path, false) == 0;
+    } catch (const NotBuiltError& missing) {
+        // The document holds a part the program cannot write yet: there is
+        // no undo step for this state, which the log records.
+        MessageLog::instance().append(std::string("undo step not written: ") + missing.what() + "\n");
+        written = false;
+    }
     // A file that was only partly written must never be read back by an undo.
     if (!written)
         deleteFile(path);

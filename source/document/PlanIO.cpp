@@ -9,6 +9,7 @@
 
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/PlanFileNames.h"
 #include "document/plan.h"
 #include "error/MessageLog.h"
 #include "error/MessagingSystem.h"
@@ -16,6 +17,7 @@
 #include "geometry/DraftUnits.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/pictIO.h"
+#include "views/VadreView.h"
 
 namespace
 {
@@ -535,4 +537,21 @@ plan* readPlanFile(pictIO& file, Document* document, int16_t floorNumber)
     floor.reset();
     messages().reportCode(__FILE__, __LINE__, errorKind, codePlanUnreadable);
     return nullptr;
+}
+
+// ---- open documents ------------------------------------------------------------------------
+
+OpenDocument findOpenDocument(const std::string& path)
+{
+    OpenDocument found;
+    for (VadreView& view : viewTable()) {
+        Document* document = view.getDocPtr();
+        if (!view.isWindowValid() || document == nullptr || !samePlanFile(document->getPathName(), path))
+            continue;
+        found.document = document;
+        found.window = view.getWindow();
+        if (view.getType() == vwPLAN)
+            return found;
+    }
+    return found;
 }

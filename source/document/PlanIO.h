@@ -165,3 +165,19 @@ plan* readPlanFile(pictIO& file, Document* document, int16_t floorNumber);
 // The records after the plan record (files before 939): true when the
 // record loop ended normally. Nothing for later files.
 bool readLegacyPlanRecords(plan& floor, pictIO& file, int16_t floorNumber);
+
+// ---- open documents ------------------------------------------------------------------
+
+class mdiWindow;
+
+// An open document and the window of one of its views.
+struct OpenDocument
+{
+    Document* document = nullptr;
+    mdiWindow* window = nullptr;
+};
+
+// The open document whose file is path, with a window to bring up: among
+// the views in use whose document's file is the same (samePlanFile), the
+// first floor-plan view, or else the last such view; nothing when none is.
+OpenDocument findOpenDocument(const std::string& path);

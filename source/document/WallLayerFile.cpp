@@ -7,7 +7,7 @@
 
 #include "app/AppFolders.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "materials/matDesc.h"
 #include "geometry/DraftUnits.h"
 #include "objectmodel/baseIOStream.h"
 
@@ -284,13 +284,32 @@ Result readBinary(const std::string& path)
         stream.setVersion(static_cast<int32_t>(version));
         uint32_t count = 0;
         stream.read4(count);
-        stream.checkCount(static_cast<int64_t>(count));
-        if (count > 0)
-            QV_NOT_BUILT("WallType::read");
+        // A wall type takes at least its name, main index, line count and
+        // the two shifts.
+        const size_t n = stream.checkCount(static_cast<int64_t>(count), 4 + 1 + 1 + 4 + 4);
+        result.storedTypes.resize(n);
+        for (WallType& type : result.storedTypes)
+            type.read(stream);
+        result.storedMaterials.resize(n);
+        try {
+            for (size_t t = 0; t < n; ++t) {
+                for (size_t line = 0; line < result.storedTypes[t].getLineCount(); ++line) {
+                    auto material = std::make_shared<matDesc>();
+                    material->read(stream);
+                    result.storedMaterials[t].push_back(std::move(material));
+                }
+            }
+        } catch (baseIOStream::exception kind) {
+            if (kind != baseIOStream::endOfData)
+                throw;
+            report(codeMaterialMissing);
+        }
     } catch (baseIOStream::exception) {
         report(codeUnreadable);
         result.messageCode = codeUnreadable;
         result.wallTypes.clear();
+        result.storedTypes.clear();
+        result.storedMaterials.clear();
     }
     return result;
 }

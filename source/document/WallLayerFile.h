@@ -20,8 +20,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "Wall/WallType.h"
+
+class matDesc;
 
 namespace WallLayerFile
 {
@@ -91,6 +96,11 @@ struct Result
     // The line of a bad-line message.
     int32_t badLine = 0;
     std::vector<WallTypeDescription> wallTypes;
+    // Format C: the wall types as stored, and per type and line the
+    // material the line's number stood for in the file. After a short read
+    // of the materials (272032151) the lines not reached have none.
+    std::vector<WallType> storedTypes;
+    std::vector<std::vector<std::shared_ptr<matDesc>>> storedMaterials;
 };
 
 // "mwalllay.dat" in metric units, "iwalllay.dat" otherwise, in the

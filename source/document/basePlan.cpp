@@ -17,6 +17,12 @@
 #include "geometry/Location3.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/idManager.h"
+#include "Platform/foundationDefaults.h"
+#include "Roof/dormerBox.h"
+#include "Wall/ponyWallDefaults.h"
+#include "rooms/roomParam.h"
+#include "site/Terrain.h"
+#include "views/VadreView.h"
 
 namespace
 {
@@ -54,7 +60,14 @@ basePlan::basePlan(const basePlan& other) : lobject(other), managedObject<>(othe
 {
 }
 
-basePlan::~basePlan() = default;
+basePlan::~basePlan()
+{
+    // No view may keep showing a plan that is gone.
+    for (VadreView& view : viewTable()) {
+        if (view.getBasePlanPtr() == this)
+            view.setPlan(nullptr);
+    }
+}
 
 baseIOStream& basePlan::read(baseIOStream& stream)
 {
@@ -168,6 +181,12 @@ lobject* basePlan::getDefaultObject(int16_t code) const
     return gp->getDefaultObject(code);
 }
 
+lobject* basePlan::getDefaultDormer() const
+{
+    lobject* prototype = getDefaultObject(31);
+    return dynamic_cast<dormerBox*>(prototype) != nullptr ? prototype : nullptr;
+}
+
 int16_t basePlan::cabinetDefaultKind(int16_t cabinetKind)
 {
     switch (cabinetKind) {
@@ -197,6 +216,115 @@ cabinet* basePlan::getDefaultCabinet(int16_t cabinetKind) const
         return nullptr;
     }
     return dynamic_cast<cabinet*>(getDefaultObject(code));
+}
+
+// ---- wall proximity ----------------------------------------------------------------------
+
+double basePlan::getWallProximity() const
+{
+    const genPlanInfo* gInfo = getGenInfo();
+    return gInfo != nullptr ? gInfo->wallProximity : 0.0;
+}
+
+void basePlan::setWallProximity(double distance)
+{
+    genPlanInfo* gInfo = getGenInfo();
+    if (gInfo == nullptr)
+        return;
+    gInfo->wallProximity = distance;
+    legacyDefaultWallProximity = distance;
+}
+
+double basePlan::getPonyWallDefaultLength() const
+{
+    return ponyWallDefaults::getFirstLength(getDefaultObject(16)) * draftGrid;
+}
+
+double basePlan::getBaseDepth() const
+{
+    double depth = -12.0 * draftInch;
+    const int16_t structure = roomParam::getPlanHeightOfKind(*this, 2);
+    if (structure > 0)
+        depth = -(structure * draftGrid);
+    if (genPlanInfo* gInfo = getGenInfo()) {
+        if (foundationDefaults::getKind(gInfo->peekDefaultObject(26)) == 2)
+            return -8.0 * draftInch;
+    }
+    const Document* document = getDocPtr();
+    if (document != nullptr && document->getFloorPlan(0) != nullptr)
+        return depth - 6.0 * draftInch;
+    return depth;
+}
+
+// ---- terrain ------------------------------------------------------------------------------
+
+lobject* basePlan::getTerrain() const
+{
+    const genPlanInfo* gInfo = getGenInfo();
+    return gInfo != nullptr ? gInfo->terrain : nullptr;
+}
+
+lobject* basePlan::getOwnTerrain() const
+{
+    lobject* terrain = getTerrain();
+    if (terrain == nullptr)
+        return nullptr;
+    const basePlan* owner = terrain->getBasePlanPtr();
+    return owner != nullptr && owner == this ? terrain : nullptr;
+}
+
+int16_t basePlan::getTerrainFloor() const
+{
+    const lobject* terrain = getTerrain();
+    if (terrain == nullptr)
+        return 1;
+    basePlan* owner = terrain->getBasePlanPtr();
+    const plan* floor = owner != nullptr ? owner->getPlan() : nullptr;
+    return floor != nullptr ? floor->getFloorNumber() : int16_t(1);
+}
+
+double basePlan::getTerrainElevation(const Location& point, bool* found) const
+{
+    if (found != nullptr)
+        *found = true;
+    const auto* terrain = dynamic_cast<const TerrainSpace::Terrain*>(getTerrain());
+    if (terrain == nullptr) {
+        if (found != nullptr)
+            *found = false;
+        return 0.0;
+    }
+    return terrain->getElevation(point);
+}
+
+// ---- roof parameters ----------------------------------------------------------------------
+
+lobject* basePlan::getRoofParms()
+{
+    if (getDocPtr() == nullptr)
+        return nullptr;
+    plan* floor = getPlan();
+    genPlanInfo* gInfo = getGenInfo();
+    if (gInfo == nullptr)
+        return floor != nullptr ? floor->getPendingRoofParms() : nullptr;
+    if (floor != nullptr)
+        floor->handOverPendingRoofParms(*gInfo);
+    return gInfo->roofDefaults;
+}
+
+void basePlan::setRoofParms(lobject* parms)
+{
+    std::unique_ptr<lobject> taken(parms);
+    const Document* docPtr = getDocPtr();
+    if (docPtr == nullptr) {
+        QV_ASSERT(docPtr != NULL);
+        return;
+    }
+    if (genPlanInfo* gInfo = getGenInfo()) {
+        gInfo->setRoofDefaults(taken.release());
+        return;
+    }
+    if (plan* floor = getPlan())
+        floor->setPendingRoofParms(std::move(taken));
 }
 
 // ---- legacy per-floor defaults -------------------------------------------------------------

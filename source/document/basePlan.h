@@ -101,12 +101,54 @@ public:
     lobject* getDefaultWindow() const { return getDefaultObject(3); }
     lobject* getDefaultRoad() const { return getDefaultObject(11); }
     lobject* getDefaultRoadClass1() const { return getDefaultObject(12); }
+    // The dormer prototype (code 31), only when it is a dormer.
+    lobject* getDefaultDormer() const;
     // The prototype of a cabinet kind (0 to 5); kinds 6 and 10 have none,
     // any other kind is reported as an internal error (314007989). Null
     // when there is none.
     cabinet* getDefaultCabinet(int16_t cabinetKind) const;
     // The default kind code of a cabinet kind; 0 for none.
     static int16_t cabinetDefaultKind(int16_t cabinetKind);
+
+    // ---- wall proximity ---------------------------------------------------------------------
+    // The plan-wide wall proximity distance (0 without plan-wide defaults).
+    // The setter also gives it to the wall searches of the whole program
+    // (nothing is stored without plan-wide defaults).
+    double getWallProximity() const;
+    void setWallProximity(double distance);
+
+    // The first length of the pony-wall prototype (code 16), in drafting
+    // units.
+    double getPonyWallDefaultLength() const;
+    // How deep below the floor flat terrain regions reach: 8 inches under a
+    // foundation of kind 2; otherwise the floor structure's depth (12 inches
+    // when the rooms give none), 6 inches more when the document has a
+    // foundation level (floor 0).
+    double getBaseDepth() const;
+
+    // ---- terrain ----------------------------------------------------------------------------
+    // The plan's terrain, or null (also without plan-wide defaults).
+    lobject* getTerrain() const;
+    // The terrain when it lies on this plan, else null.
+    lobject* getOwnTerrain() const;
+    // The floor number of the terrain's plan; 1 without a terrain on a
+    // floor.
+    int16_t getTerrainFloor() const;
+    // The ground's height at the point; found (when given) is set to false
+    // and 0 answered when there is no terrain.
+    double getTerrainElevation(const Location& point, bool* found) const;
+
+    // ---- roof parameters --------------------------------------------------------------------
+    // The document's roof parameters (held by the plan-wide defaults); null
+    // without a document. Before the document has plan-wide defaults, a
+    // floor answers the parameters it keeps for them; once they exist, any
+    // it keeps are handed over first.
+    lobject* getRoofParms();
+    // Without a document "docPtr != NULL" is reported and the parameters
+    // are deleted. With plan-wide defaults they take the parameters; without
+    // them a floor keeps them until it can hand them over (other plans
+    // delete them). The plan takes the parameters in every case.
+    void setRoofParms(lobject* parms);
 
     // ---- the legacy per-floor defaults of older files ---------------------------------------
     // The record, created with its defaults on first use.

@@ -1,9 +1,15 @@
 #include "document/genPlanInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "Platform/foundationDefaults.h"
+#include "Roof/trussFrameSpec.h"
+#include "Text/calloutDefaults.h"
+#include "Wall/ponyWallDefaults.h"
+#include "Wall/wallFrameSpec.h"
 #include "document/Document.h"
 #include "document/genPlanInfoTables.h"
 #include "error/MessagingSystem.h"
@@ -46,6 +52,28 @@ void genPlanInfoGrid::setSpacing(double value)
         spacing = value;
 }
 
+void genPlanInfoGrid::read(baseIOStream& stream)
+{
+    stream.read8(spacing);
+    colorInfo colour;
+    colour.read(stream);
+    red = colour.color.red;
+    green = colour.color.green;
+    blue = colour.color.blue;
+    stream.read1(displayed);
+    stream.read1(snapping);
+    stream.read1(thirdFlag);
+}
+
+void genPlanInfoGrid::write(baseIOStream& stream) const
+{
+    stream.write8(spacing);
+    colorInfo(rgbColor(red, green, blue)).write(stream);
+    stream.write1(displayed);
+    stream.write1(snapping);
+    stream.write1(thirdFlag);
+}
+
 // ---- option bits --------------------------------------------------------------------------------
 
 bool genPlanInfoOptionBits::test(int32_t n) const
@@ -81,7 +109,7 @@ void genPlanInfoOptionBits::setWords(const std::array<uint32_t, 4>& words)
 // ---- construction -------------------------------------------------------------------------------
 
 genPlanInfo::genPlanInfo(Document* document, bool layout)
-    : viewLayerSets(layout), writerTitle(applicationTitle()), mDocument(document), mLayout(layout),
+    : managedObject<>(document), viewLayerSets(layout), writerTitle(applicationTitle()), mDocument(document), mLayout(layout),
       mSubDocInfo(std::make_unique<subDocInfo>()),
       mMainLayerGroup(std::make_unique<MainLayerGroup>(static_cast<LayerOwner*>(document), true)),
       gpiDefaultObjects(static_cast<size_t>(DefaultNumDefaults), nullptr)
@@ -98,6 +126,7 @@ genPlanInfo::genPlanInfo(Document* document, bool layout)
     openingValue = roundToShort(2.0 * d.g);
     defaultLength = d.s * 5.5;
     genPlanInfoDefaultLength = defaultLength;
+    wallProximity = 5.5 * draftInch;
     defaultSixteenths = roundToShort(5.0 * d.s * d.u);
     gridDivisions = static_cast<uint8_t>(d.g * 7 / 2);
 
@@ -246,12 +275,12 @@ uint16_t genPlanInfo::getWallTypeForTool(int32_t command) const
         return interiorWallType;
     case 771:
     case 794:
-        QV_NOT_BUILT("ponyWallDefaults::getUpperWallType");
+        return ponyWallDefaults::getUpperWallType(const_cast<genPlanInfo*>(this)->getDefaultObject(16));
     case 790:
     case 792:
     case 20080:
     case 20081:
-        QV_NOT_BUILT("foundation::getWallType");
+        return foundationDefaults::getWallType(const_cast<genPlanInfo*>(this)->getDefaultObject(26));
     default:
         return 0;
     }
@@ -270,12 +299,14 @@ void genPlanInfo::setWallTypeForTool(int32_t command, uint16_t number)
         break;
     case 771:
     case 794:
-        QV_NOT_BUILT("ponyWallDefaults::setUpperWallType");
+        ponyWallDefaults::setUpperWallType(getDefaultObject(16), number);
+        break;
     case 790:
     case 792:
     case 20080:
     case 20081:
-        QV_NOT_BUILT("foundation::setWallType");
+        foundationDefaults::setWallType(getDefaultObject(26), number);
+        break;
     default:
         break;
     }
@@ -469,6 +500,47 @@ void genPlanInfo::forEachDefaultObject(const std::function<void(lobject&)>& oper
     }
 }
 
+// ---- values of the oldest floors --------------------------------------------------------------------
+
+void genPlanInfo::fixUpOldDraftingValues(int32_t version)
+{
+    draftCount = std::max<int16_t>(draftCount, 1);
+    if (version < 1308)
+        draftByte = static_cast<uint8_t>(draftByte >> 1);
+}
+
+void genPlanInfo::upgradeLegacyDefaults(int32_t version)
+{
+    if (version >= 1484 || wallFraming == nullptr)
+        return;
+    for (int32_t index : {1, 2, 3}) {
+        if (lobject* opening = getDefaultObject(index))
+            wallFrameSpec::copyOpeningFraming(*wallFraming, *opening);
+    }
+}
+
+// ---- the default callout ----------------------------------------------------------------------------
+
+int32_t genPlanInfo::getCalloutValue() const
+{
+    return calloutDefaults::getValue(const_cast<genPlanInfo*>(this)->getDefaultObject(28));
+}
+
+void genPlanInfo::setCalloutValue(int32_t value)
+{
+    calloutDefaults::setValue(getDefaultObject(28), value);
+}
+
+uint8_t genPlanInfo::getCalloutFlag() const
+{
+    return calloutDefaults::getFlag(const_cast<genPlanInfo*>(this)->getDefaultObject(28));
+}
+
+void genPlanInfo::setCalloutFlag(uint8_t flag)
+{
+    calloutDefaults::setFlag(getDefaultObject(28), flag);
+}
+
 // ---- older floor records ----------------------------------------------------------------------------
 
 void genPlanInfo::readLegacyBlock(baseIOStream&, int32_t)
@@ -481,10 +553,17 @@ void genPlanInfo::readLegacyBlock(baseIOStream&, int32_t)
 
 bool genPlanInfo::ensureWallFraming()
 {
-    QV_NOT_BUILT("wallFrameSpec::wallFrameSpec");
+    if (wallFraming != nullptr)
+        return false;
+    wallFraming = new wallFrameSpec(mDocument);
+    return true;
 }
 
 bool genPlanInfo::ensureTrussFraming()
 {
-    QV_NOT_BUILT("trussFrameSpec::trussFrameSpec");
+    if (!trussFraming.empty())
+        return false;
+    for (int32_t i = 0; i < 2; ++i)
+        trussFraming.push_back(std::make_unique<trussFrameSpec>(mDocument));
+    return true;
 }

@@ -16,18 +16,22 @@
 #include "document/DefaultObjectRegistry.h"
 #include "document/subDocInfo.h"
 #include "document/userInfo.h"
+#include "editing/EditDimensionOptions.h"
+#include "geometry/Timers.h"
 #include "geometry/LengthFormat.h"
 #include "layers/LayerSet.h"
 #include "layers/patterns/FilePattern.h"
 #include "materials/materialTable.h"
 #include "objectmodel/LineStyleTable.h"
 #include "objectmodel/lobject.h"
+#include "objectmodel/managedObject.h"
 
 class Document;
 class LegacyColourTable;
 class MainLayerGroup;
 class baseIOStream;
 class matDesc;
+class trussFrameSpec;
 
 // One of the plan's two grids: spacing in drafting subunits (sixteenths of
 // an inch or millimetres), colour and three flags.
@@ -44,6 +48,10 @@ struct genPlanInfoGrid
     // Stores the spacing only when it is larger than the single-precision
     // epsilon.
     void setSpacing(double value);
+    // Spacing (double), the colour record (flag byte, red, green, blue),
+    // then the three flags.
+    void read(baseIOStream& stream);
+    void write(baseIOStream& stream) const;
     bool operator==(const genPlanInfoGrid&) const = default;
 };
 
@@ -71,7 +79,9 @@ private:
     std::array<uint8_t, 16> mBytes{};
 };
 
-class genPlanInfo : public lobject
+// The identity part registers the defaults with their document's identity
+// manager; the record begins with the identity.
+class genPlanInfo : public lobject, public managedObject<>
 {
 public:
     static constexpr int16_t typeId = 210;
@@ -108,6 +118,8 @@ public:
     // The names of the layer sets the views of each kind use.
     layerSetDefaults& getViewLayerSets() { return viewLayerSets; }
     const layerSetDefaults& getViewLayerSets() const { return viewLayerSets; }
+    EditDimensionOptions& getDimensionSettings() { return dimensionSettings; }
+    const EditDimensionOptions& getDimensionSettings() const { return dimensionSettings; }
     LengthFormat& getLengthFormat() { return lengthFormat; }
     const LengthFormat& getLengthFormat() const { return lengthFormat; }
     LineStyleTable& getLineStyleTable() { return lineTypes; }
@@ -123,6 +135,9 @@ public:
     userInfo clientInfo;
     LineStyleTable lineTypes;
     LengthFormat lengthFormat;
+    EditDimensionOptions dimensionSettings;
+    // The editing sessions of the plan.
+    std::vector<activitySession> activityLog;
 
     // ---- option bits ----------------------------------------------------
     bool testFlag(int32_t n) const { return optionBits.test(n); }
@@ -297,6 +312,34 @@ public:
     // record).
     void readLegacyBlock(baseIOStream& stream, int32_t block);
 
+    // ---- values of the oldest floors ----------------------------------------
+    // Not stored in the record: the migration of floors older than version
+    // 962 fills them and the plans read them.
+    uint8_t legacyFormatByte = 7;
+    uint8_t legacyScaleByte = 0;
+    std::array<int16_t, 3> oldDraftShorts{0, 0, 1};
+    std::array<float, 4> oldDraftFloats{};
+    // Drafting units (5.5 drafting inches).
+    double wallProximity = 5.5;
+    int16_t dimensionLength = 0;
+    int32_t legacyId = 0;
+    uint8_t legacyByte = 0;
+    // The plan's terrain, set when the terrain is placed (not owned).
+    lobject* terrain = nullptr;
+    // The fix-up of the drafting values after they were copied from a floor
+    // of a file before 962: the count is at least 1, the byte of files
+    // before 1308 is halved.
+    void fixUpOldDraftingValues(int32_t version);
+    // Files before 1484: the wall framing defaults' opening framing values
+    // go to default objects 1, 2 and 3.
+    void upgradeLegacyDefaults(int32_t version);
+
+    // ---- the default callout (slot 28) ------------------------------------
+    int32_t getCalloutValue() const;
+    void setCalloutValue(int32_t value);
+    uint8_t getCalloutFlag() const;
+    void setCalloutFlag(uint8_t flag);
+
     // ---- roof defaults ----------------------------------------------------
     // Takes new roof defaults: null is ignored (answers null); the object
     // already held is answered unchanged; otherwise the old one is deleted
@@ -306,10 +349,12 @@ public:
     void forEachDefaultObject(const std::function<void(lobject&)>& operation);
 
     // ---- framing defaults -------------------------------------------------
-    // Framing specifications are not in the program yet: both report not
-    // built.
+    // Create the wall framing defaults, or the two truss framing defaults,
+    // when missing; true when they were created.
     bool ensureWallFraming();
     bool ensureTrussFraming();
+    // Empty, or the two truss framing defaults.
+    std::vector<std::unique_ptr<trussFrameSpec>> trussFraming;
 
     // ---- members stored with the record -----------------------------------
     uint16_t exteriorWallType = 0;

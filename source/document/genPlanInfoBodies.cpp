@@ -3,12 +3,14 @@
 #include <array>
 #include <stdexcept>
 
+#include "Roof/trussFrameSpec.h"
 #include "app/PrefMgr.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/genPlanInfo.h"
 #include "error/NotBuilt.h"
 #include "layers/LayerGroup.h"
 #include "objectmodel/baseIOStream.h"
+#include "objectmodel/idManager.h"
 
 namespace
 {
@@ -66,6 +68,22 @@ namespace L = genPlanInfoLegacy;
 
 // The preference that holds the designer's details for new plans.
 constexpr int designerPreference = 176;
+
+void readIdentity(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    if (index == L::body) {
+        info.managedObject<>::read(stream);
+    } else if (managedDocument* document = stream.getManagedDocument()) {
+        // Files before the stored identity: the defaults join the reading
+        // document.
+        info.setManager(*document);
+    }
+}
+
+void writeIdentity(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.managedObject<>::write(stream);
+}
 
 void readSubDocInfo(genPlanInfo& info, baseIOStream& stream, int32_t index)
 {
@@ -171,6 +189,80 @@ void writeLineTypes(const genPlanInfo& info, baseIOStream& stream, int32_t)
     info.lineTypes.writeLineStyleTable(stream);
 }
 
+void readGrid(genPlanInfoGrid& grid, baseIOStream& stream)
+{
+    grid.read(stream);
+}
+
+void readSnapGrid(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    readGrid(info.getSnapGrid(), stream);
+}
+
+void writeSnapGrid(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.snapGrid.write(stream);
+}
+
+void readReferenceGrid(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    readGrid(info.getReferenceGrid(), stream);
+}
+
+void writeReferenceGrid(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.referenceGrid.write(stream);
+}
+
+// The sessions; a stream that keeps open sessions as they are (undo files)
+// does not close them.
+void readActivityLog(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    if (index == L::closeOpenSessions)
+        activitySession::closeOpenSessions(info.activityLog, false);
+    else
+        activitySession::readSessions(stream, info.activityLog);
+}
+
+void writeActivityLog(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    activitySession::writeSessions(stream, info.activityLog);
+}
+
+// Files before 1497 keep the defaults.
+void readDimensionSettings(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    if (index == L::body)
+        info.dimensionSettings.read(stream);
+    else
+        info.dimensionSettings = EditDimensionOptions();
+}
+
+void writeDimensionSettings(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.dimensionSettings.write(stream);
+}
+
+// The two truss framing defaults, made when missing before their bodies
+// are read.
+void readTrussFraming(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.ensureTrussFraming();
+    for (const auto& spec : info.trussFraming)
+        spec->read(stream);
+}
+
+void writeTrussFraming(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    for (const auto& spec : info.trussFraming)
+        spec->write(stream);
+}
+
+int32_t trussFramingPresent(const genPlanInfo& info)
+{
+    return info.trussFraming.empty() ? 0 : 1;
+}
+
 void readLengthFormat(genPlanInfo& info, baseIOStream& stream, int32_t index)
 {
     if (index != L::body)
@@ -187,6 +279,7 @@ std::array<genPlanInfoBodyHooks, bodyCount> builtInHooks()
 {
     std::array<genPlanInfoBodyHooks, bodyCount> hooks{};
     auto set = [&hooks](genPlanInfoBody body, const genPlanInfoBodyHooks& h) { hooks[static_cast<size_t>(body)] = h; };
+    set(genPlanInfoBody::identity, {&readIdentity, &writeIdentity, nullptr});
     set(genPlanInfoBody::subDocInfo, {&readSubDocInfo, &writeSubDocInfo, nullptr});
     set(genPlanInfoBody::mainLayerGroup, {&readMainLayerGroup, &writeMainLayerGroup, nullptr});
     set(genPlanInfoBody::viewLayerSets, {&readViewLayerSets, &writeViewLayerSets, nullptr});
@@ -194,6 +287,11 @@ std::array<genPlanInfoBodyHooks, bodyCount> builtInHooks()
     set(genPlanInfoBody::clientInfo, {&readClientInfo, &writeClientInfo, nullptr});
     set(genPlanInfoBody::lineTypes, {&readLineTypes, &writeLineTypes, nullptr});
     set(genPlanInfoBody::lengthFormat, {&readLengthFormat, &writeLengthFormat, nullptr});
+    set(genPlanInfoBody::trussFraming, {&readTrussFraming, &writeTrussFraming, &trussFramingPresent});
+    set(genPlanInfoBody::snapGrid, {&readSnapGrid, &writeSnapGrid, nullptr});
+    set(genPlanInfoBody::referenceGrid, {&readReferenceGrid, &writeReferenceGrid, nullptr});
+    set(genPlanInfoBody::activityLog, {&readActivityLog, &writeActivityLog, nullptr});
+    set(genPlanInfoBody::dimensionSettings, {&readDimensionSettings, &writeDimensionSettings, nullptr});
     hooks[static_cast<size_t>(genPlanInfoBody::materialTable)] = {&readMaterials, &writeMaterials, &materialCount};
     hooks[static_cast<size_t>(genPlanInfoBody::filePattern)] = {&readFilePattern, &writeFilePattern,
                                                                &filePatternCount};

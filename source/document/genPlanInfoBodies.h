@@ -65,6 +65,8 @@ constexpr int32_t subDocDimensionLine = 1;
 constexpr int32_t subDocDimensionColour = 2;
 constexpr int32_t subDocFromOptions = 3;
 constexpr int32_t subDocOlderExtra = 4;
+// identity: 1 makes the defaults of a file without a stored identity (before
+// 1062) join the stream's document.
 // Parts a file of an older version does not carry are set to their
 // defaults with index 1 (activity log: closing open sessions is index 2;
 // user records: the designer from the preference, the client emptied;

@@ -15,6 +15,7 @@
 #include "geometry/Clr2Matl.h"
 #include "geometry/DraftUnits.h"
 #include "materials/matDesc.h"
+#include "materials/matStrings.h"
 
 namespace
 {
@@ -208,8 +209,10 @@ void genPlanInfo::setUpDefaultMaterials(const LegacyColourTable* olderPlan)
 
 void genPlanInfo::makeWallLayerMaterials(const LegacyColourTable* olderPlan)
 {
-    QV_NOT_BUILT("materialsStrings::getItem");
-    (void)olderPlan;
+    constexpr size_t count = 65;
+    const std::vector<std::string> names = loadMatStrings(metricUnits != 0 ? "WALLLAYERSM" : "WALLLAYERS", count);
+    const std::vector<std::string> codes = loadMatStrings("WALLDXFCODE", count);
+    makeWallLayerMaterials(names, codes, olderPlan);
 }
 
 void genPlanInfo::makeWallLayerMaterials(const std::vector<std::string>& names, const std::vector<std::string>& dxfCodes,

@@ -2,7 +2,13 @@
 // version from 152 on.
 #include <cmath>
 
+#include "Roof/trussFrameSpec.h"
 #include "Wall/Wall.h"
+#include "electrical/plight.h"
+#include "electrical/plightDocument.h"
+#include "render3d/cameraDefaults.h"
+#include "schedule/legacyScheduleList.h"
+#include "Wall/wallFrameSpec.h"
 #include "app/ResourceStrings.h"
 #include "cad/cadBlocks.h"
 #include "document/Document.h"
@@ -70,6 +76,17 @@ void readRecordList(baseIOStream& stream, std::vector<lobject*>& objects)
 void skip(baseIOStream& stream, int64_t n)
 {
     stream.skip(n);
+}
+
+// A wall prototype kept as its raw record becomes a wall of the program:
+// the wall reads the body at the stream's version.
+Wall* wallFromRecord(const RawObjectRecord& raw, baseIOStream& outer)
+{
+    memoryBufferIOStream body(outer.getVersion());
+    body.assign(raw.body().data(), static_cast<uint32_t>(raw.body().size()));
+    auto wall = std::make_unique<Wall>();
+    wall->read(body);
+    return wall.release();
 }
 
 // Raw records of classes not in the program answer their type id too.
@@ -262,8 +279,8 @@ void genPlanInfo::readBody(baseIOStream& stream)
     // 1 to 4: identity, object base, sub-document part, header.
     if (v >= 1062)
         Bodies::read(B::identity, *this, stream);
-    else if (stream.getManagedDocument() != nullptr)
-        QV_NOT_BUILT("managedObject::setManager");
+    else
+        Bodies::read(B::identity, *this, stream, L::fresh);
     if (v >= 300)
         lobject::read(stream);
     if (v >= 963)
@@ -382,17 +399,19 @@ void genPlanInfo::readBody(baseIOStream& stream)
         if (v < 1310) {
             for (int32_t index : {4, 23, 15}) {
                 lobject* prototype = getDefaultObject(index);
+                auto* raw = dynamic_cast<RawObjectRecord*>(prototype);
+                if (raw != nullptr && raw->which() == Wall::typeId)
+                    setDefaultObject(index, prototype = wallFromRecord(*raw, stream));
                 if (auto* wall = dynamic_cast<Wall*>(prototype))
                     wall->upgradeLegacyDefaultFlags(index);
-                else if (prototype != nullptr)
-                    QV_NOT_BUILT("Wall::read");
             }
         }
-        if (v < 1435 && getDefaultObject(30) != nullptr)
-            QV_NOT_BUILT("camera::clearLegacyValue");
+        lobject* camera = v < 1435 ? getDefaultObject(30) : nullptr;
+        if (camera != nullptr && dynamic_cast<RawObjectRecord*>(camera) == nullptr)
+            cameraDefaults::clearLegacyValue(*camera);
     }
     if (v >= 605 && v < 943)
-        QV_NOT_BUILT("schedule::readLegacyScheduleList");
+        legacyScheduleList::read(stream, *this);
 
     // 18 and 19.
     if (v >= 820) {
@@ -424,8 +443,14 @@ void genPlanInfo::readBody(baseIOStream& stream)
         } else {
             readRecordList(stream, lights);
         }
-        if (!lights.empty() && stream.getDocument() != nullptr)
-            QV_NOT_BUILT("plight::attachToDocument");
+        // Lights of a class the program has join the document; the records
+        // of lights it does not have yet are kept as they are.
+        if (Document* document = stream.getDocument()) {
+            for (lobject* object : lights) {
+                if (auto* light = dynamic_cast<plight*>(object))
+                    plightDocument::attachToDocument(*light, *document);
+            }
+        }
 
         int16_t patterns = 0;
         stream.read2(patterns);
@@ -490,8 +515,7 @@ void genPlanInfo::readBody(baseIOStream& stream)
         ensureWallFraming();
         ensureTrussFraming();
     }
-    if (v < 1484 && wallFraming != nullptr)
-        QV_NOT_BUILT("wallFrameSpec::copyOpeningFraming");
+    upgradeLegacyDefaults(v);
 
     // 25 and 26.
     if (v >= 942) {
@@ -541,7 +565,7 @@ void genPlanInfo::readBody(baseIOStream& stream)
     if (v < 1265) {
         for (WallType& type : lineHead) {
             for (WallTypeLayer& line : type.wallTypeLayers)
-                line.fillPattern = legacyWallPatternValue;
+                line.fill.spacing = legacyWallPatternValue;
         }
     }
 

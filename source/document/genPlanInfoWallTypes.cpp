@@ -65,8 +65,8 @@ WallType wallTypeOf(const WallLayerFile::WallTypeDescription& description)
         line.lineStyle = layer.lineStyle;
         line.lineWeight = layer.lineWeight;
         line.lineColour = colourOf(layer.lineColour);
-        line.fillPattern = layer.fillPattern;
-        line.fillColour = colourOf(layer.fillColour);
+        line.fill.fillStyle = static_cast<uint16_t>(layer.fillPattern);
+        line.fill.color = colourOf(layer.fillColour);
         if (!type.addLine(line))
             break;
         offset += layer.thickness;
@@ -111,9 +111,20 @@ void genPlanInfo::loadWallTypes(const std::string& path, bool replace)
     if (result.messageCode != 0 || result.format == WallLayerFile::Format::none)
         return;
     std::vector<WallType> loaded;
-    loaded.reserve(result.wallTypes.size());
+    loaded.reserve(result.wallTypes.size() + result.storedTypes.size());
     for (const auto& description : result.wallTypes)
         loaded.push_back(wallTypeOf(description));
+    // Binary files: each line's material is found in this plan (added when
+    // missing); lines whose material the file did not hold keep the number.
+    for (size_t t = 0; t < result.storedTypes.size(); ++t) {
+        WallType type = result.storedTypes[t];
+        const auto& materials = result.storedMaterials[t];
+        for (size_t line = 0; line < type.wallTypeLayers.size() && line < materials.size(); ++line) {
+            if (materials[line])
+                type.wallTypeLayers[line].wloMaterialID = static_cast<uint16_t>(findMaterialIndex(*materials[line]));
+        }
+        loaded.push_back(std::move(type));
+    }
     mergeWallTypes(std::move(loaded), replace);
 }
 
@@ -145,11 +156,11 @@ void genPlanInfo::mergeWallTypes(std::vector<WallType> loaded, bool replace)
 int32_t genPlanInfo::findOrAddWallType(genPlanInfo& other, const WallType& type)
 {
     for (size_t i = 0; i < lineHead.size(); ++i) {
-        if (lineHead[i].sameAs(other, *this, type))
+        if (lineHead[i].sameAs(*this, other, type))
             return static_cast<int32_t>(i);
     }
     for (size_t i = 0; i < lineHead.size(); ++i) {
-        if (lineHead[i].sameLayersAs(other, *this, type))
+        if (lineHead[i].sameLayersAs(*this, other, type))
             return static_cast<int32_t>(i);
     }
     WallType copy(type);

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Platform/foundation.h"
+#include "app/ApplicationCore.h"
 #include "Platform/platForm.h"
 #include "Wall/Wall.h"
 #include "cabinets/cabinet.h"
@@ -37,6 +38,7 @@
 #include "render3d/camera.h"
 #include "rooms/roomParam.h"
 #include "document/SeriesNumbering.h"
+#include "views/VadreView.h"
 
 namespace
 {
@@ -186,6 +188,9 @@ plan::plan(Document* document)
 
 plan::~plan()
 {
+    // The application forgets the floor (its queue and its current plan).
+    if (ApplicationCore* application = ApplicationCore::current())
+        application->forgetPlan(this);
     clearContents();
     deleteDiscard();
 }
@@ -196,6 +201,7 @@ void plan::initFloor()
     mFloorValue = 0;
     mFloorFlags = 0;
     deleteDiscard();
+    mPendingRoofParms.reset();
     mFloorNumber = -1;
     createRoomParams();
 }
@@ -748,9 +754,32 @@ void plan::setGenInfoDouble(double value)
         gInfo->draftLengths[1] = value;
 }
 
+int16_t plan::getCalloutDefaultValue() const
+{
+    const genPlanInfo* gInfo = genInfoOrNull();
+    return gInfo != nullptr ? static_cast<int16_t>(gInfo->getCalloutValue()) : basePlan::getCalloutDefaultValue();
+}
+
+void plan::setCalloutDefaultValue(int16_t value)
+{
+    if (genPlanInfo* gInfo = genInfoOrNull())
+        gInfo->setCalloutValue(value);
+}
+
+uint8_t plan::getCalloutDefaultFlag() const
+{
+    const genPlanInfo* gInfo = genInfoOrNull();
+    return gInfo != nullptr ? gInfo->getCalloutFlag() : basePlan::getCalloutDefaultFlag();
+}
+
+void plan::setCalloutDefaultFlag(uint8_t flag)
+{
+    if (genPlanInfo* gInfo = genInfoOrNull())
+        gInfo->setCalloutFlag(flag);
+}
+
 void plan::initDimensionDefaults()
 {
-    setCalloutDefaultValue(static_cast<int16_t>(ArtUtil::roundToInt(draftDivisions * 0.3)));
     const int16_t styleValue = metricUnits ? 3 : 2;
     DimensionDefaults defaults = getDimensionDefaults();
     defaults.setValue(0, 0.125 * draftInch);
@@ -760,6 +789,8 @@ void plan::initDimensionDefaults()
     setDimensionDefaults(defaults);
     setGenInfoDouble(draftInch);
     setGenInfoLengthRaw(styleValue);
+    // The callout default, kept by the plan's default callout.
+    setCalloutDefaultValue(static_cast<int16_t>(ArtUtil::roundToInt(draftDivisions * 0.3)));
 }
 
 int16_t plan::getDefaultMaterialSlotId(const genPlanInfo* defaults, int32_t slot) const
@@ -1045,7 +1076,30 @@ void plan::copyFloorSettings(const plan* oldPlan)
     if ((mFloorFlags & 0x2) != 0)
         copied->thirdHeight = roomPar->thirdHeight;
     mRoomParams = std::move(copied);
-    QV_NOT_BUILT("picture::setPictureFrame");
+    if (mPicture != nullptr && oldPlan->mPicture != nullptr)
+        mPicture->setFrame(oldPlan->mPicture->getFrame());
+}
+
+VadreView* plan::findOpenPlanView() const
+{
+    Document* document = getDocPtr();
+    if (document == nullptr)
+        return nullptr;
+    for (VadreView& view : viewTable()) {
+        if (view.isWindowValid() && view.getPlanPtr() != nullptr && view.getDocPtr() == document &&
+            view.getType() == vwPLAN)
+            return &view;
+    }
+    return nullptr;
+}
+
+void plan::showInPlanView()
+{
+    VadreView* view = findOpenPlanView();
+    if (view == nullptr)
+        return;
+    getDocPtr()->setViewFloor(mFloorNumber, static_cast<int16_t>(view->getPlanNumber()), view, true);
+    view->notifyWindow();
 }
 
 void plan::addElectrical(Electrical* object)
@@ -1186,6 +1240,27 @@ constexpr int32_t firstVersionWithoutOldDraftingValues = 962;
 constexpr int32_t firstVersionWithoutFloorPageSettings = 963;
 constexpr int32_t firstVersionWithStyleInDimensionDefaults = 1436;
 
+// The drafting values that floors of files before 962 kept: the three
+// shorts and four floats as they were, the count, the first length as the
+// scroll distance, lengths 2 and 4 to 7 as the five drafting lengths (length
+// 3 and the doubled unit are not carried over), the byte, the short and the
+// second byte as the opening values; then the plan-wide defaults' own
+// fix-up for the version.
+void takeOldDraftingValues(genPlanInfo& info, const legacyFloorDefaults& rec, int32_t version)
+{
+    info.oldDraftShorts = rec.legacyShorts;
+    info.draftValue = rec.legacyCount;
+    info.hotkeyScrollDistance = rec.lengths[0];
+    info.draftLengths = {static_cast<double>(rec.lengths[1]), static_cast<double>(rec.lengths[3]),
+                         static_cast<double>(rec.lengths[4]), static_cast<double>(rec.lengths[5]),
+                         static_cast<double>(rec.lengths[6])};
+    info.draftByte = rec.legacyByte;
+    info.openingValue = rec.legacyShort;
+    info.openingFlag = rec.legacyByte2;
+    info.oldDraftFloats = rec.legacyFloats;
+    info.fixUpOldDraftingValues(version);
+}
+
 // Hands an owned object to a default-object slot; null leaves the slot.
 void handOver(genPlanInfo& info, int16_t code, std::unique_ptr<lobject> object)
 {
@@ -1211,6 +1286,15 @@ void plan::migrateLegacyDefaults(int32_t version)
             handOver(*gInfo, foundationDefaultsCode, rec->takeFoundationDefaults());
         return;
     }
+
+    // The record's format and scale bytes.
+    if (rec != nullptr) {
+        gInfo->legacyFormatByte = rec->formatByte;
+        gInfo->legacyScaleByte = rec->scaleByte;
+    }
+
+    // Roof parameters that came with the floor.
+    handOverPendingRoofParms(*gInfo);
 
     // The prototypes found among the floor's loose objects. Each leaves the
     // floor's list as it is handed over, so that it has one owner at any
@@ -1249,7 +1333,7 @@ void plan::migrateLegacyDefaults(int32_t version)
     // The record's plain values. Before 962 the floor kept the old drafting
     // values; before 963 its page and dimension settings.
     if (rec != nullptr && version < firstVersionWithoutOldDraftingValues)
-        QV_NOT_BUILT("genPlanInfo::takeOldDraftingValues");
+        takeOldDraftingValues(*gInfo, *rec, version);
     if (rec != nullptr && version < firstVersionWithoutFloorPageSettings) {
         subDocInfo& bundle = gInfo->getSubDocInfo();
         bundle.assign(rec->getSubDocInfo());
@@ -1258,7 +1342,10 @@ void plan::migrateLegacyDefaults(int32_t version)
         defaults.setStyleValue(rec->dimensionValue);
         defaults.setStyleColor(rec->dimensionColour);
         bundle.setDimensionDefaults(defaults);
-        QV_NOT_BUILT("genPlanInfo::takeLegacyFloorValues");
+        gInfo->wallProximity = rec->wallProximity;
+        gInfo->dimensionLength = rec->dimensionLength;
+        gInfo->legacyId = rec->legacyId;
+        gInfo->legacyByte = rec->legacyByte3;
     }
     // Before 1436 the dimension style was held apart from the dimension
     // defaults.
@@ -1270,7 +1357,7 @@ void plan::migrateLegacyDefaults(int32_t version)
         bundle.setDimensionDefaults(defaults);
     }
     if (version < firstVersionWithoutLaterFixUp)
-        QV_NOT_BUILT("genPlanInfo::upgradeLegacyDefaults");
+        gInfo->upgradeLegacyDefaults(version);
 }
 
 void plan::installGenInfo(genPlanInfo* info)
@@ -1286,6 +1373,13 @@ void plan::installGenInfo(genPlanInfo* info)
         return;
     }
     document->setGenInfo(info);
+    handOverPendingRoofParms(*info);
+}
+
+void plan::handOverPendingRoofParms(genPlanInfo& info)
+{
+    if (mPendingRoofParms != nullptr)
+        info.setRoofDefaults(mPendingRoofParms.release());
 }
 
 void plan::updateObjectLists(lobject* object)
@@ -1743,6 +1837,7 @@ cadDetail* plan::findCadDetail(int32_t number) const
 void registerPlanTypes()
 {
     ObjectFactory::registerObjectType(plan::typeId, &ObjectFactory::constructWithDocument<plan>);
+    registerRoomParamTypes();
 }
 
 // ---- the header of files before version 963 -----------------------------------------------
@@ -2081,7 +2176,8 @@ void plan::collectChildObjects(std::vector<lobject*>&, bool)
 void plan::resetRoomParams()
 {
     roomParam& params = getRoomParams();
-    params.furtherHeights.fill(0);
+    params.resetMoldings();
+    params.clearFurtherHeights();
 }
 
 void plan::updateWallJoins()
@@ -2090,6 +2186,11 @@ void plan::updateWallJoins()
         if (wall != nullptr)
             QV_NOT_BUILT("wallUpdater");
     }
+}
+
+void plan::clearFoundationMarks()
+{
+    QV_NOT_BUILT("plan::clearFoundationMarks");
 }
 
 void plan::scaleToFit(VadreView*)

@@ -177,6 +177,12 @@ public:
     void setGenInfoByte(uint8_t value) override;
     double getGenInfoDouble() const override;
     void setGenInfoDouble(double value) override;
+    // The callout defaults of the plan-wide defaults (the default callout);
+    // without them 256 and 0, and the setters keep nothing.
+    int16_t getCalloutDefaultValue() const override;
+    void setCalloutDefaultValue(int16_t value) override;
+    uint8_t getCalloutDefaultFlag() const override;
+    void setCalloutDefaultFlag(uint8_t flag) override;
     // The dimension settings of the first floor of a new document: the
     // callout default value, the dimension defaults' first three lengths and
     // style value, the dimension unit length and format value, all for the
@@ -369,10 +375,19 @@ public:
     void collectRoomParamMaterials(std::set<int16_t>& materials) const;
     // Settings of a floor modelled on another: the floor value, the
     // dimension style, a copy of the room parameters (keeping this floor's
-    // flag word and, for the floor at index 0, its third height).
+    // flag word and, for the floor at index 0, its third height) and the
+    // picture's frame.
     void copyFloorSettings(const plan* oldPlan);
     // Takes the record (null removes the floor's record).
     void setRoomParams(roomParam* params);
+
+    // ---- activation ----------------------------------------------------------------------
+    // The first open floor-plan view of the document (a view in use that
+    // shows a floor of this document), or null.
+    VadreView* findOpenPlanView() const;
+    // Makes that view show this floor and tells its window; nothing without
+    // such a view.
+    void showInPlanView();
 
     // The arrays and lists own what they hold; add objects through them.
     SparsePtrArray<Wall*>& getWalls() { return mWalls; }
@@ -406,6 +421,14 @@ public:
     // Replaces the floor's picture (the floor takes it; null is refused).
     void setPicture(std::unique_ptr<picture> floorPicture);
 
+    // Roof parameters kept until the document has plan-wide defaults to take
+    // them (an old file's floor may carry them before).
+    lobject* getPendingRoofParms() const { return mPendingRoofParms.get(); }
+    void setPendingRoofParms(std::unique_ptr<lobject> parms) { mPendingRoofParms = std::move(parms); }
+    // The plan-wide defaults take the kept roof parameters (nothing when
+    // there are none).
+    void handOverPendingRoofParms(genPlanInfo& info);
+
     // What a file before version 963 carried for the plan-wide defaults.
     const LegacyPlanHeader* getLegacyHeader() const { return mLegacyHeader.get(); }
 
@@ -437,7 +460,8 @@ public:
     // defaults; without plan-wide defaults the assertion "gInfo != NULL".
     void migrateLegacyDefaults(int32_t version);
     // The document takes the plan-wide defaults read with an older floor
-    // (null is reported and ignored).
+    // (null is reported and ignored); they take the roof parameters the
+    // floor kept for them.
     void installGenInfo(genPlanInfo* info);
     // Brings the floor's object lists up to date for an object that arrived
     // on the floor (its plan is this floor) or left it: cabinets, electrical
@@ -465,6 +489,9 @@ public:
     void resetRoomParams();
     // Runs the wall update over every wall of the floor.
     void updateWallJoins();
+    // Clears the foundation marks (object flag bits 0x321) of every object
+    // of the floor.
+    void clearFoundationMarks();
     // The sheet scale that fits the drawing, and centring the sheet on it.
     void scaleToFit(VadreView* view);
     void centerSheet(VadreView* view);
@@ -528,6 +555,7 @@ private:
     std::unique_ptr<SparsePtrArray<lobject*>> mObjectsOfKind;
     std::vector<lobject*> mQueuedObjects;
     std::unique_ptr<LegacyPlanHeader> mLegacyHeader;
+    std::unique_ptr<lobject> mPendingRoofParms;
     std::vector<std::pair<matExtra*, lobject*>> mStoredRowHolders;
 };
 
@@ -574,5 +602,5 @@ class CADObject;
 // True when a picture's list of CAD objects holds the object.
 bool pictureContains(const SparsePtrArray<CADObject*>& objects, const lobject* object);
 
-// Registers the floor plan with the object factory.
+// Registers the floor plan and its room parameters with the object factory.
 void registerPlanTypes();

@@ -8,7 +8,6 @@
 #include "app/PrefMgr.h"
 #include "drawing/drawingContext.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "geometry/ArtUtil.h"
 #include "layers/LayerSet.h"
 #include "layers/LayerGroup.h"
@@ -431,8 +430,12 @@ drawingContext::referencePlanScope::referencePlanScope(drawingContext* context, 
         mContext->setSkipsFills(true);
     mPrevROP2 = mContext->getROP2();
     if (!mContext->isPrinting() && !mContext->isPrintLook() && !mContext->recordsPrimitives() &&
-        !document.testGenInfoFlag(optionPlainReferenceLines))
+        !document.testGenInfoFlag(optionPlainReferenceLines)) {
         mContext->setROP2(gdi::r2NotXorPen);
+        mMutedDevice = mContext->getHDC();
+        if (mMutedDevice != nullptr)
+            mPrevMuted = mMutedDevice->setMuted(true);
+    }
     mActive = 1;
 }
 
@@ -440,6 +443,8 @@ drawingContext::referencePlanScope::~referencePlanScope()
 {
     if (mActive == 0)
         return;
+    if (mMutedDevice != nullptr)
+        mMutedDevice->setMuted(mPrevMuted);
     mContext->setROP2(mPrevROP2);
     mContext->mSkipsSubSymbols = mPrevSkipsSubSymbols;
     mContext->setSkipsFills(false);

@@ -10,7 +10,7 @@
 #include <uemf.h>
 
 #include "app/PrefMgr.h"
-#include "error/NotBuilt.h"
+#include "geometry/devTrans3.h"
 #include "geometry/ArtUtil.h"
 
 std::unique_ptr<MetafileFrame> createEnhMetaFileFrame(double w, double h, int32_t dpi,
@@ -137,16 +137,25 @@ bufferingPreferencesOff::~bufferingPreferencesOff()
     PrefMgr::setBoolPref(prefBitmapDrawCache, mSavedCache);
 }
 
+bool metafileAreaGivesPicture(const genTrans& transform, const DoubleRect& a, bool specialWindow)
+{
+    const double width = a.right - a.left;
+    const double height = a.bottom - a.top;
+    if (!(height > 0.0) || !std::isfinite(width) || !std::isfinite(height))
+        return false;
+    const double absScale = transform.getAbsScale();
+    return specialWindow || (absScale > 0.0 && width / absScale > 12.0);
+}
+
 std::vector<uint8_t> renderAreaToMetafile(const MetafileArea& request, const AreaDrawer& draw)
 {
     const DoubleRect& a = request.area;
+    const genTrans& measured = request.sceneTransform ? static_cast<const genTrans&>(*request.sceneTransform)
+                                                      : static_cast<const genTrans&>(request.viewTransform);
+    if (!metafileAreaGivesPicture(measured, a, request.specialWindow))
+        return {};
     const double width = a.right - a.left;
     const double height = a.bottom - a.top;
-    const double absScale = request.viewTransform.getAbsScale();
-    if (!(height > 0.0) || !std::isfinite(width) || !std::isfinite(height))
-        return {};
-    if (!request.specialWindow && !(absScale > 0.0 && width / absScale > 12.0))
-        return {};
     if (!(width > 0.0) || request.resolution <= 0 || !(request.sizeInches > 0.0) || request.sizeInches > 1000.0)
         return {};
     const double ratio = height / width;
@@ -162,20 +171,33 @@ std::vector<uint8_t> renderAreaToMetafile(const MetafileArea& request, const Are
     // One logical unit of the metafile per output pixel.
     frame->windowExt = emf::PointL{px, py};
 
-    // The view's transform moved so that the area starts at the origin and
-    // scaled so that its width fills the output pixels.
-    devTrans t(request.viewTransform);
-    t.translate(-a.left, -a.top);
-    t.scale(px / width, py / height);
+    devTrans t;
+    if (request.sceneTransform) {
+        // The scene projects straight to output pixels.
+        request.sceneTransform->setWindow(a);
+        request.sceneTransform->setDeviceSize(px, py);
+    } else {
+        // The view's transform moved so that the area starts at the origin
+        // and scaled so that its width fills the output pixels.
+        t = request.viewTransform;
+        t.translate(-a.left, -a.top);
+        t.scale(px / width, py / height);
+    }
 
     MetafileDevice device(*frame);
     const int32_t previousResolution = windContext::getMetafileResolution();
     windContext::setMetafileResolution(request.resolution);
     {
         bufferingPreferencesOff buffering;
-        windContext context(request.layers, device.holder());
+        std::unique_ptr<windContext> made = request.view != nullptr
+                                                ? std::make_unique<windContext>(request.view, device.holder())
+                                                : std::make_unique<windContext>(request.layers, device.holder());
+        windContext& context = *made;
+        if (request.view != nullptr && context.getLayerGroup() == nullptr)
+            context.setLayerGroup(request.layers);
         context.setDeviceTransform(t);
         context.setMetafileOutput(true);
+        context.setColorOutput(request.colorOutput);
         context.refreshDeviceResolution();
         const DoubleRect clip(0, 0, px, py);
         context.setClipBounds(clip);
@@ -186,20 +208,6 @@ std::vector<uint8_t> renderAreaToMetafile(const MetafileArea& request, const Are
     return device.close();
 }
 
-namespace
-{
-bool refusesMetafileArea(const MetafileArea& request)
-{
-    const DoubleRect& a = request.area;
-    const double width = a.right - a.left;
-    const double height = a.bottom - a.top;
-    if (!(height > 0.0) || !std::isfinite(width) || !std::isfinite(height))
-        return true;
-    const double absScale = request.viewTransform.getAbsScale();
-    return !request.specialWindow && !(absScale > 0.0 && width / absScale > 12.0);
-}
-} // namespace
-
 std::vector<uint8_t> renderViewAreaToMetafile(basePlan* plan, int32_t left, int32_t top, int32_t right,
                                               int32_t bottom, VadreView* view, bool& cancelled)
 {
@@ -207,19 +215,29 @@ std::vector<uint8_t> renderViewAreaToMetafile(basePlan* plan, int32_t left, int3
     if (plan == nullptr || view == nullptr)
         return {};
     const int32_t type = view->getType();
-    if (type != 1 && type != 2) {
-        if (view->isPlain3DView())
-            QV_NOT_BUILT("VadreView::getSceneTrans");
+    const bool planKind = type == 1 || type == 2;
+    if (!planKind && !view->isPlain3DView())
         return {};
-    }
     MetafileArea request;
-    request.viewTransform = view->getDevTrans();
+    // The scene transform as it was, put back when the drawing ends.
+    std::shared_ptr<genTrans> keptScene;
+    if (planKind) {
+        request.viewTransform = view->getDevTrans();
+    } else {
+        const devTrans3& scene = view->getSceneTrans();
+        request.sceneTransform.reset(scene.copy());
+        keptScene.reset(scene.copy());
+    }
     request.area = DoubleRect(std::min(left, right), std::min(top, bottom), std::max(left, right),
                               std::max(top, bottom));
     request.specialWindow = view->isSpecialWindow();
+    request.colorOutput = !view->planHasFlag(viewOptionColorOff);
+    request.view = view;
     request.layers = view->getLayerGroup();
     // Areas that cannot give a picture are refused before the dialog.
-    if (refusesMetafileArea(request))
+    if (!metafileAreaGivesPicture(keptScene ? static_cast<const genTrans&>(*keptScene)
+                                            : static_cast<const genTrans&>(request.viewTransform),
+                                  request.area, request.specialWindow))
         return {};
 
     const double dots = plan->getSheetSetup().getDotScale().getDotsPerUnit();
@@ -235,6 +253,23 @@ std::vector<uint8_t> renderViewAreaToMetafile(basePlan* plan, int32_t left, int3
     }
     request.sizeInches = size;
     request.resolution = resolution;
+    if (keptScene) {
+        // The scene draws through the limited transform; its own comes back
+        // afterwards, also when the drawing fails.
+        struct SceneRestore
+        {
+            VadreView* view;
+            const genTrans& kept;
+            ~SceneRestore() { view->setConversion(kept); }
+        };
+        return renderAreaToMetafile(request, [plan, option, view, &request, &keptScene](windContext& context,
+                                                                                      const DoubleRect&) {
+            SceneRestore restore{view, *keptScene};
+            view->setConversion(*request.sceneTransform);
+            context.setValueA(static_cast<uint16_t>(option));
+            plan->draw(context);
+        });
+    }
     return renderAreaToMetafile(request, [plan, option](windContext& context, const DoubleRect&) {
         context.setValueA(static_cast<uint16_t>(option));
         plan->draw(context);

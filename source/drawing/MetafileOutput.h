@@ -73,7 +73,13 @@ private:
 // What the drawing of an area needs from the view, as values.
 struct MetafileArea
 {
+    // The 2D device transform of a plan-kind view.
     devTrans viewTransform;
+    // The scene transform of a plain 3D view (a copy). When it is set the
+    // area is measured by its scale, it is limited to the area and sized to
+    // the output pixels, and the context maps its points unchanged (the
+    // scene's projection gives output pixels already).
+    std::shared_ptr<genTrans> sceneTransform;
     // The area in the view's device coordinates.
     DoubleRect area;
     // Output size in inches (width) and resolution in dots per inch.
@@ -81,8 +87,22 @@ struct MetafileArea
     int32_t resolution = 96;
     // Refusal of narrow areas is skipped for special windows.
     bool specialWindow = false;
+    // Colour output of the drawing context (off when the view's plan has
+    // its "Color Off" option).
+    bool colorOutput = true;
+    // The view the context draws for (its document's line styles and
+    // layers); null draws with the layer group alone.
+    VadreViewBase* view = nullptr;
     layerGroup* layers = nullptr;
 };
+
+// Whether a transform limited to the area would give a picture: a positive
+// height and a width of more than 12 plan units at the transform's scale,
+// the width rule being skipped for special windows.
+bool metafileAreaGivesPicture(const genTrans& transform, const DoubleRect& area, bool specialWindow);
+
+// The view's option that turns colour off.
+constexpr int32_t viewOptionColorOff = 15;
 using AreaDrawer = std::function<void(windContext& context, const DoubleRect& clip)>;
 
 // Draws the area into a new metafile: empty for an area of no height or

@@ -4,7 +4,7 @@
 
 #include "app/PrefMgr.h"
 #include "drawing/drawingContext.h"
-#include "error/NotBuilt.h"
+#include "geometry/devTrans3.h"
 #include "geometry/ArtUtil.h"
 #include "geometry/devTrans.h"
 #include "platform/GdiDevice.h"
@@ -24,7 +24,12 @@ projectedSegmentDrawer::projectedSegmentDrawer(drawingContext* context) : mConte
     if (context == nullptr || !context->projects3D())
         return;
     if (VadreView* view = context->getPlan()) {
-        mView = &view->getTransform();
+        // A 3D view projects through its scene's transform, a plan view
+        // through its own device transform.
+        if (view->is3DView())
+            mView = &view->getSceneTrans();
+        else
+            mView = &view->getTransform();
         mDevice = &view->getDevTrans();
     }
 }

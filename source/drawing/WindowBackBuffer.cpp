@@ -1,16 +1,32 @@
 #include "drawing/WindowBackBuffer.h"
 
+#include <algorithm>
 #include <map>
 
 #include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/dcmemory.h>
+#include <wx/region.h>
 #include <wx/window.h>
 
 namespace
 {
+// Device pixels added around the box of what a drawing touched: the box
+// holds the points drawn, and wide pens and text reach beyond them.
+constexpr int touchedMargin = 16;
+
 struct Buffer
 {
     wxBitmap bitmap;
+    WindowBackBuffer::Renderer renderer;
+    // Where the bitmap holds the window's picture.
+    wxRegion pictured;
+    // What drawing outside the paint event asked to show as it is.
+    wxRegion toShow;
+    // What a paint copied while the buffer was taken and could not render.
+    wxRegion deferred;
+    // The memory DC that has the bitmap selected now (one at a time).
+    wxMemoryDC* taken = nullptr;
 };
 
 std::map<const wxWindow*, Buffer>& buffers()
@@ -19,17 +35,103 @@ std::map<const wxWindow*, Buffer>& buffers()
     return table;
 }
 
-// The memory DC over a window's buffer: refreshes the window when the
-// drawing ends.
+Buffer* find(const wxWindow* window)
+{
+    auto it = buffers().find(window);
+    return it != buffers().end() ? &it->second : nullptr;
+}
+
+// The window's entry, made on first use; it goes with its window.
+Buffer& entryFor(wxWindow* window)
+{
+    auto& table = buffers();
+    auto it = table.find(window);
+    if (it == table.end()) {
+        it = table.emplace(window, Buffer{}).first;
+        window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == window)
+                WindowBackBuffer::release(window);
+            event.Skip();
+        });
+    }
+    return it->second;
+}
+
+wxRect clientRect(const wxWindow* window)
+{
+    const wxSize size = window->GetClientSize();
+    return wxRect(0, 0, size.GetWidth(), size.GetHeight());
+}
+
+// Marks the buffer taken by a DC for a scope.
+class Taking
+{
+public:
+    Taking(Buffer& buffer, wxMemoryDC* dc) : mBuffer(buffer), mPrevious(buffer.taken) { buffer.taken = dc; }
+    ~Taking() { mBuffer.taken = mPrevious; }
+    Taking(const Taking&) = delete;
+    Taking& operator=(const Taking&) = delete;
+
+private:
+    Buffer& mBuffer;
+    wxMemoryDC* mPrevious;
+};
+
+// Renders the picture of the area into the buffer through the DC that has
+// it selected: each rectangle of the area is cleared to the window's
+// background and drawn by the renderer, clipped to it.
+void renderArea(wxWindow* window, Buffer& buffer, wxDC& dc, const wxRegion& area)
+{
+    if (!buffer.renderer || area.IsEmpty())
+        return;
+    const wxBrush background(window->GetBackgroundColour());
+    for (wxRegionIterator part(area); part; ++part) {
+        const wxRect rect = part.GetRect();
+        dc.SetClippingRegion(rect);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(background);
+        dc.DrawRectangle(rect);
+        buffer.renderer(dc, rect);
+        dc.DestroyClippingRegion();
+    }
+    buffer.pictured.Union(area);
+}
+
+// The memory DC over a window's buffer for drawing outside the paint event:
+// shows what it touched when the drawing ends.
 class BufferDC : public wxMemoryDC
 {
 public:
     BufferDC(wxWindow* window, wxBitmap& bitmap) : wxMemoryDC(bitmap), mWindow(window) {}
     ~BufferDC() override
     {
+        wxRect touched;
+        const bool drew = !(MinX() == 0 && MaxX() == 0 && MinY() == 0 && MaxY() == 0);
+        if (drew) {
+            const int left = LogicalToDeviceX(MinX());
+            const int right = LogicalToDeviceX(MaxX());
+            const int top = LogicalToDeviceY(MinY());
+            const int bottom = LogicalToDeviceY(MaxY());
+            touched = wxRect(wxPoint(std::min(left, right), std::min(top, bottom)),
+                             wxPoint(std::max(left, right), std::max(top, bottom)));
+            touched.Inflate(touchedMargin);
+        }
         SelectObject(wxNullBitmap);
-        if (WindowBackBuffer::hasBuffer(mWindow))
-            mWindow->Refresh(false);
+        Buffer* buffer = find(mWindow);
+        if (buffer == nullptr)
+            return;
+        if (buffer->taken == this)
+            buffer->taken = nullptr;
+        touched.Intersect(clientRect(mWindow));
+        if (!touched.IsEmpty()) {
+            buffer->toShow.Union(touched);
+            mWindow->Refresh(false, &touched);
+        }
+        if (!buffer->deferred.IsEmpty()) {
+            const wxRect again = buffer->deferred.GetBox();
+            buffer->deferred.Clear();
+            mWindow->Refresh(false, &again);
+        }
     }
 
 private:
@@ -46,39 +148,111 @@ wxBitmap* forWindow(wxWindow* window)
     const wxSize size = window->GetClientSize();
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
         return nullptr;
-    auto& table = buffers();
-    auto it = table.find(window);
-    if (it == table.end()) {
-        it = table.emplace(window, Buffer{}).first;
-        // The buffer goes with its window.
-        window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == window)
-                release(window);
-            event.Skip();
-        });
-    }
-    wxBitmap& bitmap = it->second.bitmap;
-    if (!bitmap.IsOk() || bitmap.GetWidth() != size.GetWidth() || bitmap.GetHeight() != size.GetHeight()) {
+    Buffer& buffer = entryFor(window);
+    wxBitmap& bitmap = buffer.bitmap;
+    if (buffer.taken == nullptr &&
+        (!bitmap.IsOk() || bitmap.GetWidth() != size.GetWidth() || bitmap.GetHeight() != size.GetHeight())) {
         bitmap = wxBitmap(size.GetWidth(), size.GetHeight(), 24);
         wxMemoryDC clear(bitmap);
         clear.SetBackground(*wxWHITE_BRUSH);
         clear.Clear();
         clear.SelectObject(wxNullBitmap);
+        buffer.pictured.Clear();
+        buffer.toShow.Clear();
+        buffer.deferred.Clear();
     }
-    return &bitmap;
+    return bitmap.IsOk() ? &bitmap : nullptr;
 }
 
 bool hasBuffer(const wxWindow* window)
 {
-    return buffers().count(window) != 0;
+    const Buffer* buffer = find(window);
+    return buffer != nullptr && buffer->bitmap.IsOk();
+}
+
+void setRenderer(wxWindow* window, Renderer renderer)
+{
+    if (window == nullptr)
+        return;
+    if (!renderer && find(window) == nullptr)
+        return;
+    entryFor(window).renderer = std::move(renderer);
+}
+
+bool holdsWholePicture(const wxWindow* window)
+{
+    const Buffer* buffer = find(window);
+    if (buffer == nullptr || !buffer->bitmap.IsOk())
+        return false;
+    wxRegion missing(clientRect(window));
+    missing.Subtract(buffer->pictured);
+    return missing.IsEmpty();
+}
+
+void invalidate(wxWindow* window, const wxRect* area)
+{
+    Buffer* buffer = find(window);
+    if (buffer == nullptr)
+        return;
+    if (area == nullptr) {
+        buffer->toShow.Clear();
+        buffer->pictured.Clear();
+    } else {
+        buffer->toShow.Subtract(*area);
+        buffer->pictured.Subtract(*area);
+    }
+}
+
+bool paint(wxWindow* window, wxDC& paintDC, const wxRect& updateArea)
+{
+    wxBitmap* bitmap = forWindow(window);
+    if (bitmap == nullptr)
+        return false;
+    Buffer& buffer = *find(window);
+    wxRect area = updateArea;
+    area.Intersect(clientRect(window));
+    if (area.IsEmpty())
+        return true;
+
+    // What must be rendered: the update area but what is to be shown as it
+    // is (and holds a picture under it).
+    wxRegion render(area);
+    if (buffer.renderer) {
+        wxRegion keep(buffer.toShow);
+        keep.Intersect(buffer.pictured);
+        render.Subtract(keep);
+    } else {
+        render.Clear();
+    }
+
+    if (buffer.taken != nullptr) {
+        // Drawing outside the paint event holds the buffer: show what it
+        // has and render the rest when that drawing ends.
+        paintDC.Blit(area.x, area.y, area.width, area.height, buffer.taken, area.x, area.y);
+        buffer.deferred.Union(render);
+    } else {
+        wxMemoryDC memory(*bitmap);
+        {
+            Taking taking(buffer, &memory);
+            renderArea(window, buffer, memory, render);
+        }
+        paintDC.Blit(area.x, area.y, area.width, area.height, &memory, area.x, area.y);
+        memory.SelectObject(wxNullBitmap);
+    }
+    buffer.toShow.Subtract(area);
+    return true;
 }
 
 bool blitTo(wxWindow* window, wxDC& paintDC)
 {
-    auto it = buffers().find(window);
-    if (it == buffers().end() || !it->second.bitmap.IsOk())
+    Buffer* buffer = find(window);
+    if (buffer == nullptr || !buffer->bitmap.IsOk())
         return false;
-    paintDC.DrawBitmap(it->second.bitmap, 0, 0, false);
+    if (buffer->taken != nullptr) {
+        paintDC.Blit(0, 0, buffer->bitmap.GetWidth(), buffer->bitmap.GetHeight(), buffer->taken, 0, 0);
+        return true;
+    }
+    paintDC.DrawBitmap(buffer->bitmap, 0, 0, false);
     return true;
 }
 
@@ -92,6 +266,19 @@ std::unique_ptr<wxDC> makeBufferDC(wxWindow* window)
     wxBitmap* bitmap = forWindow(window);
     if (bitmap == nullptr)
         return nullptr;
-    return std::make_unique<BufferDC>(window, *bitmap);
+    Buffer& buffer = *find(window);
+    if (buffer.taken != nullptr)
+        return nullptr;
+    auto dc = std::make_unique<BufferDC>(window, *bitmap);
+    if (buffer.renderer) {
+        // The drawing goes onto the whole picture.
+        wxRegion missing(clientRect(window));
+        missing.Subtract(buffer.pictured);
+        Taking taking(buffer, dc.get());
+        renderArea(window, buffer, *dc, missing);
+    }
+    dc->ResetBoundingBox();
+    buffer.taken = dc.get();
+    return dc;
 }
 } // namespace WindowBackBuffer

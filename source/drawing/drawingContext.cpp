@@ -8,7 +8,6 @@
 #include "app/PrefMgr.h"
 #include "error/Checks.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "images/imageObj.h"
 #include "geometry/ArtUtil.h"
 #include "geometry/SegmentClip.h"
@@ -31,13 +30,16 @@ constexpr const char* sourceName = "DrawCtxt";
 // ---- the view and its document ---------------------------------------------------
 bool viewWindowValid(VadreViewBase* view) { return view != nullptr && view->isWindowValid(); }
 basePlan* viewBasePlan(VadreViewBase* view) { return view != nullptr ? view->getBasePlanPtr() : nullptr; }
+// The view's 2D device transform. A view object of the table keeps one
+// for every kind of view (the 3D views draw their 2D feedback through it
+// too); a bare view base has none, and its contexts map through the
+// identity.
 const devTrans& viewTransform(VadreViewBase* view)
 {
     if (auto* planView = dynamic_cast<VadreView*>(view))
         return planView->getDevTrans();
-    // Only plan views map through a 2D device transform; the 3D views bring
-    // their own.
-    QV_NOT_BUILT("VadreViewBase::getDevTrans");
+    static const devTrans identity;
+    return identity;
 }
 layerGroup* viewLayerGroup(VadreViewBase* view) { return view != nullptr ? view->getLayerGroup() : nullptr; }
 bool viewPrintPreview(VadreViewBase* view) { return view != nullptr && view->isPrintPreview(); }

@@ -571,8 +571,11 @@ public:
     // shows the given plan with its reference display off, sub-symbols are
     // skipped, fills too unless the document keeps them (option 87), and the
     // lines are combined NOT-XOR unless the output is a print, a recording or
-    // the document asks for plain lines (option 86). Everything comes back
-    // when the scope ends. Without a plan or a view nothing changes.
+    // the document asks for plain lines (option 86). A device that draws
+    // pixels cannot combine NOT-XOR, so while the lines are combined so the
+    // device draws muted (the reference shows paler than the plan over it).
+    // Everything comes back when the scope ends. Without a plan or a view
+    // nothing changes.
     class referencePlanScope
     {
     public:
@@ -591,6 +594,8 @@ public:
         VadreViewBase* mView = nullptr;
         uint8_t mActive = 0;
         int32_t mPrevROP2 = 0;
+        gdi::GdiDevice* mMutedDevice = nullptr;
+        bool mPrevMuted = false;
         uint8_t mPrevSkipsSubSymbols = 0;
         bool mPrevViewFlag = false;
         basePlan* mPrevPlan = nullptr;

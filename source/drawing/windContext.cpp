@@ -16,7 +16,6 @@
 #include "app/mdiWindow.h"
 #include "drawing/StyledLine.h"
 #include "error/Checks.h"
-#include "error/NotBuilt.h"
 #include "geometry/ArtUtil.h"
 #include "geometry/SegmentClip.h"
 #include "objectmodel/LineStyleTable.h"

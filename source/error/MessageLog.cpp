@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/AppFolders.h"
+#include "app/VersionTexts.h"
 
 namespace
 {
@@ -118,7 +119,7 @@ void MessageLog::append(const char* text)
 
 void MessageLog::writeSessionStart(const std::optional<OpenGLProbe>& probe)
 {
-    append("=== Starting %1% %2% (%3%) ===\n", "Quorvane", getVersionText(),
+    append("=== Starting %1% %2% (%3%) ===\n", "Quorvane", getVersionString(),
            formatStamp(static_cast<int64_t>(std::time(nullptr))));
     if (probe) {
         append("%1%: %2%\n", "OpenGL Vendor", probe->vendor);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/AppFolders.h"
+#include "app/VersionTexts.h"
 #include "app/PrefMgr.h"
 #include "error/Checks.h"
 #include "error/MessageCatalog.h"
@@ -196,7 +197,7 @@ void MessageRecord::setLocation(const Segment2D& location)
 
 std::string MessageRecord::logText() const
 {
-    std::string build = std::string(getVersionText()) + "." + getBuildText();
+    std::string build = getFullVersionString();
     try {
         boost::format format("%3%(%4%): %1% #%5%\n\"%2%\"\n%6%\n%7%%8%\n");
         format % mKind.name % mText % mFile % mLine % mCode % formatStamp(mTime)
@@ -379,6 +380,22 @@ void MessagingSystem::flushQueued()
         MessageRecord record = std::move(mQueue.front());
         mQueue.pop_front();
         show(record);
+    }
+}
+
+const MessageRecord& MessageHistory::operator[](size_t index) const
+{
+    if (index < mDropped || index - mDropped >= mRecords.size())
+        throw std::out_of_range("message history index");
+    return mRecords[index - mDropped];
+}
+
+void MessageHistory::push_back(const MessageRecord& record)
+{
+    mRecords.push_back(record);
+    while (mRecords.size() > kKept) {
+        mRecords.pop_front();
+        ++mDropped;
     }
 }
 

@@ -124,6 +124,35 @@ public:
 
 class RememberedAnswers;
 
+// The records the messaging system has handled, newest last. Only the most
+// recent ones are kept, so a long session does not grow without end; indices
+// count every record ever handled, so an index taken earlier (for example
+// size() before an action) still names the same record while it is kept.
+class MessageHistory
+{
+public:
+    static constexpr size_t kKept = 4096;
+
+    size_t size() const { return mDropped + mRecords.size(); }
+    bool empty() const { return mRecords.empty(); }
+    // The record with the given index; throws std::out_of_range for one no
+    // longer kept or not yet handled.
+    const MessageRecord& operator[](size_t index) const;
+    const MessageRecord& back() const { return mRecords.back(); }
+    size_t firstKept() const { return mDropped; }
+
+    auto begin() const { return mRecords.begin(); }
+    auto end() const { return mRecords.end(); }
+    auto rbegin() const { return mRecords.rbegin(); }
+    auto rend() const { return mRecords.rend(); }
+
+    void push_back(const MessageRecord& record);
+
+private:
+    std::deque<MessageRecord> mRecords;
+    size_t mDropped = 0;
+};
+
 class MessagingSystem
 {
 public:
@@ -187,7 +216,7 @@ public:
     void pushMode(int32_t mode);
     void popMode();
 
-    const std::vector<MessageRecord>& history() const { return mHistory; }
+    const MessageHistory& history() const { return mHistory; }
     size_t queuedCount() const { return mQueue.size(); }
 
     // The catalogue text of a code used as a positional format ("%1%", "%2%")
@@ -220,7 +249,7 @@ private:
     MessageAnswer dispatch(MessageRecord& record);
 
     std::deque<int32_t> mModes;
-    std::vector<MessageRecord> mHistory;
+    MessageHistory mHistory;
     std::list<MessageRecord> mQueue;
     bool mFlushing = false;
     bool mShowing = false;

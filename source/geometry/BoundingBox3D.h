@@ -11,6 +11,16 @@
 #include "geometry/Location.h"
 #include "geometry/Location3.h"
 
+class DoubleRect;
+class Segment2D;
+class TwoThreeTrans;
+
+// Whether the angle (radians) lies in the arc from start to end: the angle
+// is moved down by whole turns while it is above the end, then up while it
+// is below the start, and must then be at most the end. Angles that are not
+// finite lie in no arc.
+bool angleInArc(double start, double end, double angle);
+
 class BoundingBox3D
 {
 public:
@@ -50,6 +60,20 @@ public:
     void addPoint(const Location3& point);
     // The union of the six bounds (mode and options unchanged).
     void addBox(const BoundingBox3D& other);
+
+    // Both end points of the segment, in x and y.
+    void addSegment2D(const Segment2D& segment);
+    // The two end points of the arc and each axis extreme of its circle (at
+    // pi/2, pi, 3pi/2 and 2pi) that lies in the arc, in x and y.
+    void addArc2D(double startAngle, double endAngle, const Location& centre, double radius);
+    // The four axis extremes of the circle (the radius taken as its absolute
+    // value), in x and y.
+    void addCircle2D(const Location& centre, double radius);
+    // The device rectangle (left = x minimum, top = y minimum, right = x
+    // maximum, bottom = y maximum) that covers the box in the view; an empty
+    // box leaves it as it was. Without the inclusive-edge flag the maxima
+    // grow by 1.
+    void projectToView(DoubleRect& out, const TwoThreeTrans& view) const;
 
     // (x min, y min, z min), (x max, y min, z min), (x min, y max, z min),
     // (x max, y max, z min), then the same four with z max.

@@ -58,6 +58,9 @@ public:
     void negateAll();
     // Normalizes both operands in place when needed; the cosine of the angle.
     double dotUnit(Direction3& other);
+    // The dot product of two directions taken by value: normalising them
+    // does not touch the caller's values.
+    static double dotOfCopies(Direction3 a, Direction3 b) { return a.dotUnit(b); }
     // Normalizes in place when needed; unit . (to - from).
     double distanceAlong(const Location3& from, const Location3& to);
     // The vectors a + b and a - b (length 1, not normalized).

@@ -96,6 +96,15 @@ public:
     void rotateAbout(const Location3& axis, double angle);
     // unit(vector) . (to - from).
     static double distanceAlong(const Location3& vector, const Location3& from, const Location3& to);
+    // Exchanges two points (nothing when both are the same object).
+    static void swap(Location3& a, Location3& b)
+    {
+        if (&a == &b)
+            return;
+        const Location3 kept = a;
+        a = b;
+        b = kept;
+    }
 
     // ---- vector helpers -----------------------------------------------------
     double dot(const Location3& other) const { return x * other.x + y * other.y + z * other.z; }

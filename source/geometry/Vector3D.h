@@ -30,6 +30,11 @@ inline Location3 minus(const Location3& a, const Location3& b)
 {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
+// The first point of a record of points minus b.
+inline Location3 minus(const Location3* record, const Location3& b)
+{
+    return minus(*record, b);
+}
 inline Location3 scale(const Location3& v, double k)
 {
     return {k * v.x, k * v.y, k * v.z};

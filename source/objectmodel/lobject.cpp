@@ -13,7 +13,7 @@
 #include "document/plan.h"
 #include "drawing/drawingContext.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
+#include "objectmodel/ViewFilter.h"
 #include "geometry/DraftUnits.h"
 #include "geometry/rgbColor.h"
 #include "objectmodel/GenPropInfo.h"
@@ -1183,10 +1183,8 @@ bool lobject::isFreeOfBlock() const
 
 const std::function<bool(const VadreView&)>& lobject::getViewFilter() const
 {
-    // Tests the view's option and a window flag of its window.
-    static const std::function<bool(const VadreView&)> filter = [](const VadreView&) -> bool {
-        QV_NOT_BUILT("VadreView::getOption");
-    };
+    // Plan objects are drawn in every live view that draws the plan in 2D.
+    static const std::function<bool(const VadreView&)> filter = ViewFilter::planViews();
     return filter;
 }
 

@@ -608,7 +608,9 @@ public:
     virtual bool acceptsReparent() const;
     // No architectural-block component, or one without an owner.
     virtual bool isFreeOfBlock() const;
-    // A shared predicate over views (the view's option and a window flag).
+    // A shared predicate over views (the view's option and a window flag,
+    // see ViewFilter): the views in which the object is drawn. The base
+    // answers ViewFilter::planViews().
     virtual const std::function<bool(const VadreView&)>& getViewFilter() const;
     // Not 3D-only.
     virtual bool isShownInPlanViews() const;

@@ -29,3 +29,8 @@ int16_t door::which() const
 {
     return typeId;
 }
+
+void opening::refitToWall()
+{
+    QV_NOT_BUILT("opening::refitToWall");
+}

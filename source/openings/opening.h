@@ -20,6 +20,8 @@ public:
     void setSide(int16_t side) { mSide = side; }
     // Recomputes the side from the opening's position in its wall.
     virtual void updateSide();
+    // Fits the opening's heights to its wall again.
+    void refitToWall();
 
 protected:
     opening();

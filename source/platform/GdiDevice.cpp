@@ -301,6 +301,29 @@ int32_t GdiDevice::setROP2(int32_t mode)
     return previous;
 }
 
+ColorRef GdiDevice::mutedColor(ColorRef colour, ColorRef background)
+{
+    auto half = [](uint8_t c, uint8_t b) { return static_cast<uint8_t>((c + b + 1) / 2); };
+    return rgb(half(redOf(colour), redOf(background)), half(greenOf(colour), greenOf(background)),
+               half(blueOf(colour), blueOf(background)));
+}
+
+wxColour GdiDevice::drawn(ColorRef colour) const
+{
+    return toWx(mMuted ? mutedColor(colour, mState.bkColor) : colour);
+}
+
+bool GdiDevice::setMuted(bool on)
+{
+    const bool previous = std::exchange(mMuted, on);
+    if (previous != on && mDC != nullptr) {
+        applyPen();
+        applyBrush();
+        mDC->SetTextForeground(drawn(mState.textColor));
+    }
+    return previous;
+}
+
 int32_t GdiDevice::setBkMode(int32_t mode)
 {
     const int32_t previous = mState.bkMode;
@@ -314,8 +337,15 @@ int32_t GdiDevice::setBkMode(int32_t mode)
 ColorRef GdiDevice::setBkColor(ColorRef colour)
 {
     const ColorRef previous = std::exchange(mState.bkColor, colour & 0xFFFFFF);
-    if (mDC != nullptr)
+    if (mDC != nullptr) {
         mDC->SetTextBackground(toWx(mState.bkColor));
+        // Muted colours lean toward the new background.
+        if (mMuted && previous != mState.bkColor) {
+            applyPen();
+            applyBrush();
+            mDC->SetTextForeground(drawn(mState.textColor));
+        }
+    }
     return previous;
 }
 
@@ -323,7 +353,7 @@ ColorRef GdiDevice::setTextColor(ColorRef colour)
 {
     const ColorRef previous = std::exchange(mState.textColor, colour & 0xFFFFFF);
     if (mDC != nullptr)
-        mDC->SetTextForeground(toWx(mState.textColor));
+        mDC->SetTextForeground(drawn(mState.textColor));
     return previous;
 }
 
@@ -390,7 +420,7 @@ void GdiDevice::setPixel(int32_t x, int32_t y, ColorRef colour)
 {
     if (mDC != nullptr) {
         const wxPen saved = mDC->GetPen();
-        mDC->SetPen(wxPen(toWx(colour), 1));
+        mDC->SetPen(wxPen(drawn(colour), 1));
         mDC->DrawPoint(x, y);
         mDC->SetPen(saved);
         return;
@@ -433,7 +463,7 @@ void GdiDevice::fillRect(const Rect& rect, ColorRef colour)
         const wxPen savedPen = mDC->GetPen();
         const wxBrush savedBrush = mDC->GetBrush();
         mDC->SetPen(*wxTRANSPARENT_PEN);
-        mDC->SetBrush(wxBrush(toWx(colour)));
+        mDC->SetBrush(wxBrush(drawn(colour)));
         mDC->DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
         mDC->SetPen(savedPen);
         mDC->SetBrush(savedBrush);
@@ -571,7 +601,7 @@ void GdiDevice::extTextOut(int32_t x, int32_t y, const std::string& text, const 
     }
     const wxFont font = toWxFont(f);
     mDC->SetFont(font);
-    mDC->SetTextForeground(toWx(mState.textColor));
+    mDC->SetTextForeground(drawn(mState.textColor));
     if (mState.bkMode == bkOpaque) {
         mDC->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
         mDC->SetTextBackground(toWx(mState.bkColor));
@@ -665,7 +695,7 @@ void GdiDevice::applyPen()
         mDC->SetPen(*wxTRANSPARENT_PEN);
         return;
     }
-    wxPen wx(toWx(pen.color), std::max(1, pen.width), wxPENSTYLE_SOLID);
+    wxPen wx(drawn(pen.color), std::max(1, pen.width), wxPENSTYLE_SOLID);
     wx.SetCap(pen.width > 1 ? wxCAP_ROUND : wxCAP_BUTT);
     mDC->SetPen(wx);
 }
@@ -677,7 +707,7 @@ void GdiDevice::applyBrush()
     if (mState.brush == nullptr || mState.brush->isNull)
         mDC->SetBrush(*wxTRANSPARENT_BRUSH);
     else
-        mDC->SetBrush(wxBrush(toWx(mState.brush->color)));
+        mDC->SetBrush(wxBrush(drawn(mState.brush->color)));
 }
 
 void GdiDevice::applyClip()
@@ -701,7 +731,7 @@ void GdiDevice::applyAll()
     applyPen();
     applyBrush();
     applyClip();
-    mDC->SetTextForeground(toWx(mState.textColor));
+    mDC->SetTextForeground(drawn(mState.textColor));
     mDC->SetTextBackground(toWx(mState.bkColor));
     mDC->SetBackgroundMode(mState.bkMode == bkTransparent ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/colour.h>
 #include <wx/region.h>
 
 class wxDC;
@@ -285,6 +286,15 @@ public:
     // so callers must not rely on the device to invert pixels.
     int32_t setROP2(int32_t mode);
     int32_t getROP2() const { return mState.rop; }
+    // Muted drawing: the colours of pens, brushes, pixels and text reach
+    // the wxDC blended halfway toward the background colour. It stands for
+    // the NOT-XOR drawing of a reference plan, which cairo devices cannot
+    // do. Only the pixels change: the selected objects, the text colour and
+    // the log keep the colours given. Answers the previous setting.
+    bool setMuted(bool on);
+    bool isMuted() const { return mMuted; }
+    // The colour halfway from the colour to the background (rounded up).
+    static ColorRef mutedColor(ColorRef colour, ColorRef background);
     int32_t setBkMode(int32_t mode);
     int32_t getBkMode() const { return mState.bkMode; }
     ColorRef setBkColor(ColorRef colour);
@@ -361,8 +371,11 @@ private:
     void applyAll();
     void record(LoggedPrimitive primitive);
     LogPen effectivePen() const;
+    // The colour a wxDC draws for a colour of ours (muted when asked).
+    wxColour drawn(ColorRef colour) const;
 
     wxDC* mDC = nullptr;
+    bool mMuted = false;
     State mState;
     std::vector<State> mSaved;
     std::vector<LoggedPrimitive> mLog;

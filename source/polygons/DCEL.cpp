@@ -6,6 +6,7 @@
 #include <numeric>
 #include <unordered_set>
 
+#include "polygons/PlaneSweep.h"
 #include "polygons/PolyOpDiagnostics.h"
 
 namespace
@@ -29,6 +30,18 @@ bool finite(const Location& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
+}
+
+void mergeCrossingAttributes(std::vector<DCELAttribute>& into, const std::vector<DCELAttribute>& other)
+{
+    for (const DCELAttribute& a : other)
+    {
+        auto it = std::find_if(into.begin(), into.end(), [&](const DCELAttribute& b) { return b.faceId == a.faceId; });
+        if (it == into.end())
+            into.push_back(a);
+        else
+            into.erase(it);
+    }
 }
 
 // --- attributes -----------------------------------------------------------
@@ -84,11 +97,6 @@ DCELHalfEdge* DCELHalfEdge::coEdge() const
     return m_pEdgePair->getCoEdge(this);
 }
 
-const AttributeManager& DCELHalfEdge::faceAttributes() const
-{
-    reportPolyLineOpAssert(m_pFaceAttributes != nullptr, "DCELHalfEdge::faceAttributes() - the overlay has not run.");
-    return *m_pFaceAttributes;
-}
 
 SegmentGeometry DCELHalfEdge::geometry() const
 {
@@ -140,16 +148,15 @@ DCEL::DCEL(const std::vector<PolyRegion>& inputs)
     }
     reportPolyLineOpAssert(total <= kMaxInputSegments, "DCEL::DCEL() - too many segments.");
 
-    m_inputLoops.resize(inputs.size());
-    m_inputBoxes.resize(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i)
     {
         m_inputAttributes.entries.push_back({static_cast<int32_t>(i), false});
         m_outsideAttributes.entries.push_back({static_cast<int32_t>(i), true});
-        DCELBox box{1e300, 1e300, -1e300, -1e300};
-        auto addLoop = [&](const PolyOutline& loop) {
+        auto addLoop = [&](const PolyOutline& loop, bool isHole) {
             if (loop.size() == 1 && !loop.segments[0].isArc)
                 return; // a lone point encloses nothing
+            const double area = loop.signedArea();
+            const bool insideOnRight = isHole ? area < 0.0 : area > 0.0;
             for (size_t k = 0; k < loop.size(); ++k)
             {
                 const PolySegment& seg = loop.segments[k];
@@ -158,35 +165,56 @@ DCEL::DCEL(const std::vector<PolyRegion>& inputs)
                 SegmentGeometry g = SegmentGeometry::fromSegment(seg, loop.endOf(k));
                 if (g.length() <= kDcelPointTolerance)
                     continue; // zero-length segments carry no area
-                m_inputLoops[i].push_back(g);
-                const DCELBox b = g.box();
-                box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
-                       std::max(box.y1, b.y1)};
-                if (g.isArc() && std::fabs(g.sweep()) > kPi / 2.0)
+                if (!g.isArc())
                 {
-                    // Long arcs (and whole circles) go in as pieces of at most a
-                    // quarter turn, so every piece has two distinct ends.
-                    const int n = static_cast<int>(std::ceil(std::fabs(g.sweep()) / (kPi / 2.0)));
-                    Location prev = g.start();
-                    for (int p = 1; p <= n; ++p)
-                    {
-                        const Location next = p == n ? g.end() : g.pointAt(static_cast<double>(p) / n);
-                        raw.push_back({SegmentGeometry::makeArc(prev, next, g.center(), g.ccw()), seg.tag,
-                                       static_cast<int32_t>(i)});
-                        prev = next;
-                    }
+                    raw.push_back({g, seg.tag, static_cast<int32_t>(i), insideOnRight, false, false});
+                    continue;
+                }
+                // Arcs are cut where they pass their highest and lowest
+                // points, so every piece is monotone in y and has two
+                // distinct ends. Those cut points are the engine's own: they
+                // give way to real ends and crossings near them.
+                const Location c = g.center();
+                const double r = g.radius();
+                const double a0 = std::atan2(g.start().y - c.y, g.start().x - c.x);
+                const double sw = g.sweep();
+                const double half = kPi;
+                bool cutBefore = false;
+                Location prev = g.start();
+                auto addPiece = [&](const Location& next, bool cutAfter) {
+                    raw.push_back({SegmentGeometry::makeArc(prev, next, c, g.ccw()), seg.tag, static_cast<int32_t>(i),
+                                   insideOnRight, cutBefore, cutAfter});
+                    prev = next;
+                    cutBefore = cutAfter;
+                };
+                // Top at pi/2 + 2k pi, bottom at -pi/2 + 2k pi: q * pi + pi/2.
+                auto extremePoint = [&](long long q) -> Location {
+                    return (((q % 2) + 2) % 2) == 0 ? Location{c.x, c.y + r} : Location{c.x, c.y - r};
+                };
+                const double margin = 1e-12;
+                if (sw > 0.0)
+                {
+                    for (long long q = static_cast<long long>(std::floor((a0 - half / 2.0) / half));
+                         q * half + half / 2.0 < a0 + sw - margin; ++q)
+                        if (q * half + half / 2.0 > a0 + margin)
+                            addPiece(extremePoint(q), true);
                 }
                 else
                 {
-                    raw.push_back({g, seg.tag, static_cast<int32_t>(i)});
+                    for (long long q = static_cast<long long>(std::ceil((a0 - half / 2.0) / half));
+                         q * half + half / 2.0 > a0 + sw + margin; --q)
+                        if (q * half + half / 2.0 < a0 - margin)
+                            addPiece(extremePoint(q), true);
                 }
+                addPiece(g.end(), false);
             }
         };
-        addLoop(inputs[i].outer);
+        addLoop(inputs[i].outer, false);
         for (const PolyOutline& h : inputs[i].holes)
-            addLoop(h);
-        m_inputBoxes[i] = box;
+            addLoop(h, true);
     }
+    m_regions.push_back(DCELRegionSet{inputs.size(), {}});
+    m_outsideRegion = &m_regions.back();
 
     subdivideIntersectingEdges(raw);
     consolidateCoincidentEdges();
@@ -213,7 +241,7 @@ DCELVertex* DCEL::addVertex(const Location& p)
             auto it = m_vertexGrid.find(cellKey(cx + dx, cy + dy));
             if (it == m_vertexGrid.end())
                 continue;
-            for (DCELVertex* v : it->second)
+            for (DCELVertex* v = it->second; v != nullptr; v = v->m_pGridNext)
                 if (std::fabs(v->loc.x - p.x) <= kDcelPointTolerance && std::fabs(v->loc.y - p.y) <= kDcelPointTolerance)
                     return v;
         }
@@ -221,7 +249,9 @@ DCELVertex* DCEL::addVertex(const Location& p)
     v->id = gVertexId++;
     v->loc = p;
     m_vertices.push_back(v);
-    m_vertexGrid[cellKey(cx, cy)].push_back(v);
+    DCELVertex*& head = m_vertexGrid[cellKey(cx, cy)];
+    v->m_pGridNext = head;
+    head = v;
     return v;
 }
 
@@ -235,7 +265,9 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].x0 < boxes[b].x0; });
 
+    // Crossings, and ends of one segment lying on another.
     std::vector<std::vector<Location>> splits(n);
+    std::vector<std::vector<Location>> endSplits(n);
     const double tol = kDcelPointTolerance;
     for (size_t oi = 0; oi < n; ++oi)
     {
@@ -249,17 +281,77 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
                 continue;
             const SegmentGeometry& ga = raw[a].geom;
             const SegmentGeometry& gb = raw[b].geom;
-            for (const Location& p : ga.intersect(gb, tol))
+            Location crossings[2];
+            const int found = ga.intersectInto(gb, tol, crossings);
+            for (int k = 0; k < found; ++k)
             {
-                splits[a].push_back(p);
-                splits[b].push_back(p);
+                splits[a].push_back(crossings[k]);
+                splits[b].push_back(crossings[k]);
             }
             for (const Location& p : {gb.start(), gb.end()})
                 if (ga.containsPoint(p, tol))
-                    splits[a].push_back(p);
+                    endSplits[a].push_back(p);
             for (const Location& p : {ga.start(), ga.end()})
                 if (gb.containsPoint(p, tol))
-                    splits[b].push_back(p);
+                    endSplits[b].push_back(p);
+        }
+    }
+
+    // Every end and crossing becomes a vertex (merged within the tolerance).
+    std::vector<DCELVertex*> startVtx(n), endVtx(n);
+    std::vector<std::vector<std::pair<double, DCELVertex*>>> inner(n);
+    // Crossings first (they lie on both curves, so an end merged onto one
+    // stays on its own curve), then the real ends, then the engine's own cut
+    // points, which give way to everything else.
+    for (size_t i = 0; i < n; ++i)
+    {
+        const SegmentGeometry& g = raw[i].geom;
+        for (const Location& p : splits[i])
+            inner[i].push_back({std::clamp(g.getParameterAtLoc(p), 0.0, 1.0), addVertex(p)});
+    }
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (!raw[i].startIsCut)
+            startVtx[i] = addVertex(raw[i].geom.start());
+        if (!raw[i].endIsCut)
+            endVtx[i] = addVertex(raw[i].geom.end());
+    }
+    for (size_t i = 0; i < n; ++i)
+    {
+        const SegmentGeometry& g = raw[i].geom;
+        for (const Location& p : endSplits[i])
+            inner[i].push_back({std::clamp(g.getParameterAtLoc(p), 0.0, 1.0), addVertex(p)});
+    }
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (raw[i].startIsCut)
+            startVtx[i] = addVertex(raw[i].geom.start());
+        if (raw[i].endIsCut)
+            endVtx[i] = addVertex(raw[i].geom.end());
+    }
+    // A vertex that merging or a crossing put within the tolerance of a
+    // segment it does not end splits that segment too, so that no edge
+    // passes through a vertex.
+    std::vector<std::pair<double, DCELVertex*>> byX;
+    byX.reserve(m_vertices.size());
+    for (DCELVertex* v : m_vertices)
+        byX.push_back({v->loc.x, v});
+    std::sort(byX.begin(), byX.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < n; ++i)
+    {
+        const SegmentGeometry& g = raw[i].geom;
+        const DCELBox& b = boxes[i];
+        auto it = std::lower_bound(byX.begin(), byX.end(), b.x0 - tol,
+                                   [](const auto& entry, double x) { return entry.first < x; });
+        for (; it != byX.end() && it->first <= b.x1 + tol; ++it)
+        {
+            DCELVertex* v = it->second;
+            if (v->loc.y < b.y0 - tol || v->loc.y > b.y1 + tol || v == startVtx[i] || v == endVtx[i])
+                continue;
+            const bool listed = std::any_of(inner[i].begin(), inner[i].end(),
+                                            [v](const auto& entry) { return entry.second == v; });
+            if (!listed && g.containsPoint(v->loc, tol))
+                inner[i].push_back({std::clamp(g.getParameterAtLoc(v->loc), 0.0, 1.0), v});
         }
     }
 
@@ -268,15 +360,12 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
         const SegmentGeometry& g = raw[i].geom;
         // The true ends stay first and last; the crossings go between them
         // in order along the segment.
-        std::vector<std::pair<double, DCELVertex*>> inner;
-        for (const Location& p : splits[i])
-            inner.push_back({std::clamp(g.getParameterAtLoc(p), 0.0, 1.0), addVertex(p)});
-        std::stable_sort(inner.begin(), inner.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::stable_sort(inner[i].begin(), inner[i].end(), [](const auto& x, const auto& y) { return x.first < y.first; });
         std::vector<DCELVertex*> chain;
-        chain.push_back(addVertex(g.start()));
-        for (const auto& entry : inner)
+        chain.push_back(startVtx[i]);
+        for (const auto& entry : inner[i])
             chain.push_back(entry.second);
-        chain.push_back(addVertex(g.end()));
+        chain.push_back(endVtx[i]);
         DCELVertex* prev = nullptr;
         for (DCELVertex* v : chain)
         {
@@ -299,6 +388,10 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
                 he.id = gHalfEdgeId++;
                 he.m_pEdgePair = e;
             }
+            // Crossing into the right of the forward half-edge enters the
+            // input when its inside lies there, and leaves it otherwise.
+            e->m_half[0].m_crossing.push_back({raw[i].input, !raw[i].insideOnRight});
+            e->m_half[1].m_crossing.push_back({raw[i].input, raw[i].insideOnRight});
             m_edgePairs.push_back(e);
             prev = v;
         }
@@ -322,18 +415,23 @@ void DCEL::consolidateCoincidentEdges()
         const int64_t hi = std::max(e->m_pVtx1->id, e->m_pVtx2->id);
         std::vector<DCELEdgePair*>& group = byEnds[(lo << 32) | hi];
         const Location mid = e->m_geometry.midpoint();
-        bool duplicate = false;
+        DCELEdgePair* same = nullptr;
         for (DCELEdgePair* other : group)
         {
             const Location m2 = other->m_geometry.midpoint();
             if (std::fabs(mid.x - m2.x) <= tol && std::fabs(mid.y - m2.y) <= tol)
             {
-                duplicate = true;
+                same = other;
                 break;
             }
         }
-        if (duplicate)
+        if (same != nullptr)
         {
+            // The kept edge now bounds the other's inputs too; two crossings
+            // of one input cancel (the region on both sides is the same).
+            const bool sameWay = same->m_pVtx1 == e->m_pVtx1;
+            mergeCrossingAttributes(same->m_half[0].m_crossing, e->m_half[sameWay ? 0 : 1].m_crossing);
+            mergeCrossingAttributes(same->m_half[1].m_crossing, e->m_half[sameWay ? 1 : 0].m_crossing);
             delete e;
             continue;
         }
@@ -345,39 +443,124 @@ void DCEL::consolidateCoincidentEdges()
 
 // --- overlay --------------------------------------------------------------
 
-void DCEL::updateIncidentEdgeConnections(DCELVertex* v)
+bool DCELRegionSet::isInside(size_t input) const
 {
-    std::vector<DCELHalfEdge*>& out = v->m_outgoing;
-    reportPolyLineOpAssert(!out.empty(),
-                           "DCELVertex::updateIncidentEdgeConnections() - expected vertex to have incident edge pairs.");
-    struct Key
-    {
-        double angle;
-        double curvature;
-        DCELHalfEdge* he;
-    };
-    std::vector<Key> keys;
-    keys.reserve(out.size());
-    for (DCELHalfEdge* he : out)
-    {
-        const SegmentGeometry g = he->geometry();
-        double a = g.tangentAngleAtStart();
-        if (a > kTwoPi - 1e-12)
-            a = 0.0;
-        keys.push_back({a, g.curvature(), he});
-    }
-    std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
-        if (std::fabs(x.angle - y.angle) > 1e-10)
-            return x.angle < y.angle;
-        if (x.curvature != y.curvature)
-            return x.curvature < y.curvature;
-        return x.he->id < y.he->id;
-    });
-    for (size_t i = 0; i < keys.size(); ++i)
-        out[i] = keys[i].he;
+    return std::binary_search(inside.begin(), inside.end(), static_cast<int32_t>(input));
 }
 
-void DCEL::overlay()
+AttributeManager DCELRegionSet::toAttributes() const
+{
+    AttributeManager out;
+    out.entries.reserve(inputCount);
+    for (size_t i = 0; i < inputCount; ++i)
+        out.entries.push_back({static_cast<int32_t>(i), !isInside(i)});
+    return out;
+}
+
+bool DCELRegionSet::matches(const AttributeManager& filter) const
+{
+    size_t insideCount = 0;
+    for (const DCELAttribute& a : filter.entries)
+    {
+        if (a.outside == isInside(static_cast<size_t>(a.faceId)))
+            return false;
+        insideCount += a.outside ? 0 : 1;
+    }
+    // A full filter names every input; a partial one only its own.
+    return filter.entries.size() < inputCount || insideCount == inside.size();
+}
+
+AttributeManager DCELHalfEdge::faceAttributes() const
+{
+    reportPolyLineOpAssert(m_pFaceSet != nullptr, "DCELHalfEdge::faceAttributes() - the overlay has not run.");
+    return m_pFaceSet->toAttributes();
+}
+
+DCELVertex* DCELEdgePair::getUpperVtx() const
+{
+    const int32_t r1 = m_pVtx1->m_eventRank, r2 = m_pVtx2->m_eventRank;
+    if (r1 >= 0 && r2 >= 0)
+        return r1 < r2 ? m_pVtx1 : m_pVtx2;
+    // Not ordered by a sweep yet: higher first, then left first.
+    const Location& a = m_pVtx1->loc;
+    const Location& b = m_pVtx2->loc;
+    if (std::fabs(a.y - b.y) > kDcelOrderTolerance)
+        return a.y > b.y ? m_pVtx1 : m_pVtx2;
+    reportPolyLineOpAssert(std::fabs(a.x - b.x) > kDcelOrderTolerance,
+                           "DCELEdgePair::getUpperVtx() - vertices are too close together to determine upper and lower.");
+    return a.x < b.x ? m_pVtx1 : m_pVtx2;
+}
+
+DCELVertex* DCELEdgePair::getLowerVtx() const
+{
+    return getUpperVtx() == m_pVtx1 ? m_pVtx2 : m_pVtx1;
+}
+
+DCELHalfEdge* DCELEdgePair::upwardHalfEdge()
+{
+    return getUpperVtx() == m_pVtx1 ? &m_half[1] : &m_half[0];
+}
+
+DCELHalfEdge* DCELEdgePair::downwardHalfEdge()
+{
+    return getUpperVtx() == m_pVtx1 ? &m_half[0] : &m_half[1];
+}
+
+double DCELEdgePair::xAtY(double y) const
+{
+    const SegmentGeometry& g = m_geometry;
+    const Location& a = g.start();
+    const Location& b = g.end();
+    if (std::fabs(a.y - b.y) <= kDcelOrderTolerance)
+        return std::max(a.x, b.x);
+    const double yLow = std::min(a.y, b.y), yHigh = std::max(a.y, b.y);
+    const double yc = std::clamp(y, yLow, yHigh);
+    if (g.isArc())
+    {
+        // Arc pieces lie within one quadrant: on one side of the centre.
+        const Location& c = g.center();
+        const double r = g.radius();
+        const double dy = yc - c.y;
+        const double dx = std::sqrt(std::max(0.0, r * r - dy * dy));
+        const bool rightSide = a.x + b.x >= 2.0 * c.x;
+        return rightSide ? c.x + dx : c.x - dx;
+    }
+    if (yc == a.y)
+        return a.x;
+    if (yc == b.y)
+        return b.x;
+    return a.x + (yc - a.y) / (b.y - a.y) * (b.x - a.x);
+}
+
+double DCELEdgePair::horizDistToVtx(const DCELVertex* v) const
+{
+    if (v == m_pVtx1 || v == m_pVtx2)
+        return 0.0;
+    const double d = v->loc.x - xAtY(v->loc.y);
+    return std::fabs(d) <= kDcelPointTolerance ? 0.0 : d;
+}
+
+const DCELRegionSet* DCEL::crossInto(const DCELRegionSet* from, const DCELHalfEdge* crossed)
+{
+    if (crossed->m_crossing.empty())
+        return from;
+    DCELRegionSet next = *from;
+    for (const DCELAttribute& a : crossed->m_crossing)
+    {
+        reportPolyLineOpAssert(a.faceId >= 0 && static_cast<size_t>(a.faceId) < next.inputCount,
+                               "AttributeManager::getAttribute() - invalid FaceID");
+        // Each crossing of an input's boundary changes the side of it.
+        auto it = std::lower_bound(next.inside.begin(), next.inside.end(), a.faceId);
+        if (it != next.inside.end() && *it == a.faceId)
+            next.inside.erase(it);
+        else
+            next.inside.insert(it, a.faceId);
+    }
+    m_regions.push_back(std::move(next));
+    return &m_regions.back();
+}
+
+void DCEL::rebuildIncidence()
 {
     for (DCELVertex* v : m_vertices)
         v->m_outgoing.clear();
@@ -386,189 +569,161 @@ void DCEL::overlay()
         e->m_pVtx1->m_outgoing.push_back(&e->m_half[0]);
         e->m_pVtx2->m_outgoing.push_back(&e->m_half[1]);
     }
-    for (DCELVertex* v : m_vertices)
-        if (!v->m_outgoing.empty())
-            updateIncidentEdgeConnections(v);
+    // Vertices left without edges take no part.
+    std::vector<DCELVertex*> kept;
+    kept.reserve(m_vertices.size());
+    bool dropped = false;
     for (DCELVertex* v : m_vertices)
     {
-        const size_t k = v->m_outgoing.size();
-        for (size_t j = 0; j < k; ++j)
+        if (v->m_outgoing.empty())
         {
-            DCELHalfEdge* incoming = v->m_outgoing[j]->coEdge();
-            DCELHalfEdge* next = v->m_outgoing[(j + 1) % k];
-            incoming->m_pNextEdge = next;
-            next->m_pPrevEdge = incoming;
+            delete v;
+            dropped = true;
+            continue;
         }
+        kept.push_back(v);
     }
-    buildEdgeGrid();
-    for (DCELHalfEdge* start : findBoundaryCycles())
-        classifyCycle(start);
+    if (dropped)
+    {
+        m_vertices = std::move(kept);
+        m_vertexGrid.clear();
+        m_sweepValid = false;
+    }
+}
+
+std::vector<DCELVertex*> DCEL::orderVerticesForSweep()
+{
+    std::vector<DCELVertex*> order = m_vertices;
+    // Higher first; vertices whose heights differ by no more than the order
+    // tolerance from the first of their group share one height and go left
+    // to right.
+    std::sort(order.begin(), order.end(), [](const DCELVertex* a, const DCELVertex* b) {
+        if (a->loc.y != b->loc.y)
+            return a->loc.y > b->loc.y;
+        if (a->loc.x != b->loc.x)
+            return a->loc.x < b->loc.x;
+        return a->id < b->id;
+    });
+    size_t g = 0;
+    while (g < order.size())
+    {
+        size_t end = g + 1;
+        while (end < order.size() && order[g]->loc.y - order[end]->loc.y <= kDcelOrderTolerance)
+            ++end;
+        if (end - g > 1)
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(g), order.begin() + static_cast<std::ptrdiff_t>(end),
+                      [](const DCELVertex* a, const DCELVertex* b) {
+                          if (a->loc.x != b->loc.x)
+                              return a->loc.x < b->loc.x;
+                          if (a->loc.y != b->loc.y)
+                              return a->loc.y > b->loc.y;
+                          return a->id < b->id;
+                      });
+        g = end;
+    }
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i]->m_eventRank = static_cast<int32_t>(i);
+    return order;
+}
+
+void DCEL::updateIncidentEdgeConnections(DCELVertex* v)
+{
+    std::vector<DCELHalfEdge*>& out = v->m_outgoing;
+    reportPolyLineOpAssert(!out.empty(),
+                           "DCELVertex::updateIncidentEdgeConnections() - expected vertex to have incident edge pairs.");
+    if (out.size() > 1)
+    {
+        struct Key
+        {
+            double angle;
+            double curvature;
+            DCELHalfEdge* he;
+        };
+        std::vector<Key> keys;
+        keys.reserve(out.size());
+        for (DCELHalfEdge* he : out)
+        {
+            const SegmentGeometry g = he->geometry();
+            double a = g.tangentAngleAtStart();
+            if (a > kTwoPi - 1e-12)
+                a = 0.0;
+            keys.push_back({a, g.curvature(), he});
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+            if (std::fabs(x.angle - y.angle) > 1e-10)
+                return x.angle < y.angle;
+            if (x.curvature != y.curvature)
+                return x.curvature < y.curvature;
+            return x.he->id < y.he->id;
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            out[i] = keys[i].he;
+    }
+    // Each incoming half-edge continues with the next outgoing one
+    // counter-clockwise, so the face on the right is followed.
+    const size_t k = out.size();
+    for (size_t j = 0; j < k; ++j)
+    {
+        DCELHalfEdge* incoming = out[j]->coEdge();
+        DCELHalfEdge* next = out[(j + 1) % k];
+        reportPolyLineOpAssert(incoming != nullptr && next != nullptr,
+                               "DCELVertex::updateIncidentEdgeConnections() - bad previous or next edge.");
+        incoming->m_pNextEdge = next;
+        next->m_pPrevEdge = incoming;
+    }
+}
+
+void DCEL::overlay()
+{
+    OverlayHandler handler(*this);
+    planeSweep(handler);
     m_overlaid = true;
 }
 
 std::vector<DCELHalfEdge*> DCEL::findBoundaryCycles() const
 {
     std::vector<DCELHalfEdge*> result;
-    std::unordered_set<const DCELHalfEdge*> seen;
+    std::vector<DCELHalfEdge*> marked;
     const size_t limit = 2 * m_edgePairs.size() + 1;
     for (DCELEdgePair* e : m_edgePairs)
         for (DCELHalfEdge& h : e->m_half)
         {
-            if (seen.count(&h))
+            if (h.m_done)
                 continue;
             result.push_back(&h);
             DCELHalfEdge* cur = &h;
             size_t steps = 0;
+            bool failed = false;
             do
             {
-                seen.insert(cur);
+                cur->m_done = true;
+                marked.push_back(cur);
                 cur = cur->m_pNextEdge;
+                failed = cur == nullptr || ++steps > limit;
+            } while (!failed && cur != &h);
+            if (failed)
+            {
+                for (DCELHalfEdge* m : marked)
+                    m->m_done = false;
                 reportPolyLineOpAssert(cur != nullptr, "DCEL::findBoundaryCycles() - disconnected loop.");
-                reportPolyLineOpAssert(++steps <= limit, "DCEL::findBoundaryCycles() - bad 'next' pointer.");
-            } while (cur != &h);
+                reportPolyLineOpAssert(false, "DCEL::findBoundaryCycles() - bad 'next' pointer.");
+            }
         }
+    for (DCELHalfEdge* m : marked)
+        m->m_done = false;
     return result;
 }
 
-bool DCEL::insideInput(size_t input, const Location& p) const
+void DCEL::checkCycleRegions() const
 {
-    const DCELBox& b = m_inputBoxes[input];
-    if (p.x < b.x0 || p.x > b.x1 || p.y < b.y0 || p.y > b.y1)
-        return false;
-    if (m_inputIndex.size() < m_inputLoops.size())
-        m_inputIndex.resize(m_inputLoops.size());
-    if (!m_inputIndex[input])
-        m_inputIndex[input] = std::make_unique<CrossingIndex>(m_inputLoops[input]);
-    return (m_inputIndex[input]->crossingCount(p) & 1) != 0;
-}
-
-void DCEL::buildEdgeGrid()
-{
-    const size_t n = m_edgePairs.size();
-    m_gridCells.clear();
-    m_edgeStamp.assign(n, 0);
-    m_stamp = 0;
-    if (n == 0)
+    for (DCELHalfEdge* start : findBoundaryCycles())
     {
-        m_gridNx = m_gridNy = 0;
-        return;
+        const DCELRegionSet* first = start->m_pFaceSet;
+        reportPolyLineOpAssert(first != nullptr, "DCEL::planeSweep() - a half-edge was never reached by the sweep.");
+        for (DCELHalfEdge* cur = start->m_pNextEdge; cur != start; cur = cur->m_pNextEdge)
+            reportPolyLineOpAssert(cur->m_pFaceSet == first || (cur->m_pFaceSet && *cur->m_pFaceSet == *first),
+                                   "DCEL::planeSweep() - one boundary cycle borders different regions.");
     }
-    std::vector<DCELBox> boxes(n);
-    DCELBox all{1e300, 1e300, -1e300, -1e300};
-    for (size_t i = 0; i < n; ++i)
-    {
-        boxes[i] = m_edgePairs[i]->m_geometry.box();
-        all = {std::min(all.x0, boxes[i].x0), std::min(all.y0, boxes[i].y0), std::max(all.x1, boxes[i].x1),
-               std::max(all.y1, boxes[i].y1)};
-    }
-    const double pad = kDcelPointTolerance;
-    m_gridBox = {all.x0 - pad, all.y0 - pad, all.x1 + pad, all.y1 + pad};
-    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 512);
-    m_gridNx = m_gridNy = side;
-    m_cellW = (m_gridBox.x1 - m_gridBox.x0) / side;
-    m_cellH = (m_gridBox.y1 - m_gridBox.y0) / side;
-    m_gridCells.assign(static_cast<size_t>(side) * side, {});
-    auto cellX = [&](double x) { return std::clamp(static_cast<int>((x - m_gridBox.x0) / m_cellW), 0, side - 1); };
-    auto cellY = [&](double y) { return std::clamp(static_cast<int>((y - m_gridBox.y0) / m_cellH), 0, side - 1); };
-    for (size_t i = 0; i < n; ++i)
-        for (int cx = cellX(boxes[i].x0 - pad); cx <= cellX(boxes[i].x1 + pad); ++cx)
-            for (int cy = cellY(boxes[i].y0 - pad); cy <= cellY(boxes[i].y1 + pad); ++cy)
-                m_gridCells[static_cast<size_t>(cy) * side + cx].push_back(static_cast<uint32_t>(i));
-}
-
-double DCEL::nearestHit(const Location& origin, const Location& dir, double minT, const DCELEdgePair* skip)
-{
-    double best = std::numeric_limits<double>::infinity();
-    if (m_gridNx == 0)
-        return best;
-    ++m_stamp;
-    std::vector<double> hits;
-    // Walk the cells along the ray; stop once the best hit lies before the
-    // cell being entered.
-    double t = 0.0;
-    Location p = origin;
-    int cx = std::clamp(static_cast<int>((p.x - m_gridBox.x0) / m_cellW), 0, m_gridNx - 1);
-    int cy = std::clamp(static_cast<int>((p.y - m_gridBox.y0) / m_cellH), 0, m_gridNy - 1);
-    const int stepX = dir.x > 0 ? 1 : -1;
-    const int stepY = dir.y > 0 ? 1 : -1;
-    const double inf = std::numeric_limits<double>::infinity();
-    const size_t limit = static_cast<size_t>(m_gridNx + m_gridNy) * 2 + 4;
-    for (size_t guard = 0; guard < limit; ++guard)
-    {
-        for (uint32_t idx : m_gridCells[static_cast<size_t>(cy) * m_gridNx + cx])
-        {
-            if (m_edgeStamp[idx] == m_stamp)
-                continue;
-            m_edgeStamp[idx] = m_stamp;
-            const DCELEdgePair* e = m_edgePairs[idx];
-            if (e == skip)
-                continue;
-            hits.clear();
-            e->m_geometry.rayHits(origin, dir, minT, hits, true);
-            for (double h : hits)
-                best = std::min(best, h);
-        }
-        // Where the ray leaves this cell.
-        const double nextX = m_gridBox.x0 + (cx + (stepX > 0 ? 1 : 0)) * m_cellW;
-        const double nextY = m_gridBox.y0 + (cy + (stepY > 0 ? 1 : 0)) * m_cellH;
-        const double tx = dir.x != 0.0 ? (nextX - origin.x) / dir.x : inf;
-        const double ty = dir.y != 0.0 ? (nextY - origin.y) / dir.y : inf;
-        t = std::min(tx, ty);
-        if (best <= t)
-            break;
-        if (tx <= ty)
-            cx += stepX;
-        else
-            cy += stepY;
-        if (cx < 0 || cy < 0 || cx >= m_gridNx || cy >= m_gridNy)
-            break;
-    }
-    return best;
-}
-
-void DCEL::classifyCycle(DCELHalfEdge* start)
-{
-    // Sample the region right of the cycle's longest half-edge: from the
-    // middle of that edge go right, half way to the nearest other edge.
-    DCELHalfEdge* best = start;
-    double bestLen = -1.0;
-    DCELHalfEdge* cur = start;
-    do
-    {
-        const double len = cur->m_pEdgePair->m_geometry.length();
-        if (len > bestLen)
-        {
-            bestLen = len;
-            best = cur;
-        }
-        cur = cur->m_pNextEdge;
-    } while (cur != start);
-
-    const SegmentGeometry g = best->geometry();
-    const Location m = g.midpoint();
-    const Location d = g.midTangent();
-    const Location normal{d.y, -d.x};
-    const double minT = 1e-9 * (1.0 + std::fabs(m.x) + std::fabs(m.y));
-    const DCELEdgePair* skip = best->m_pEdgePair->m_geometry.isArc() ? nullptr : best->m_pEdgePair;
-    const double nearest = nearestHit(m, normal, minT, skip);
-    std::vector<double> hits;
-    if (std::isfinite(nearest))
-        hits.push_back(nearest);
-    auto attrs = std::make_unique<AttributeManager>(m_outsideAttributes);
-    if (!hits.empty())
-    {
-        const double t = *std::min_element(hits.begin(), hits.end());
-        const Location p{m.x + normal.x * t * 0.5, m.y + normal.y * t * 0.5};
-        for (size_t i = 0; i < attrs->size(); ++i)
-            attrs->entries[i].outside = !insideInput(i, p);
-    }
-    cur = start;
-    do
-    {
-        cur->m_pFaceAttributes = attrs.get();
-        cur = cur->m_pNextEdge;
-    } while (cur != start);
-    m_cycleAttributes.push_back(std::move(attrs));
 }
 
 // --- output ---------------------------------------------------------------
@@ -633,22 +788,30 @@ std::vector<PolyRegion> DCEL::recomputeFaces(const AttributeManager& filter, int
     reportPolyLineOpAssert(m_overlaid, "DCEL::recomputeFaces() - the overlay has not run.");
     reportPolyLineOpAssert(filter.size() == m_inputAttributes.size(),
                            "AttributeManager::updateFrom() - number of attributes inconsistent.");
-    std::unordered_map<const AttributeManager*, bool> verdicts;
+    // The filter names every input: a region matches when it lies inside
+    // exactly the inputs the filter marks inside.
+    std::vector<int32_t> filterInside;
+    for (const DCELAttribute& a : filter.entries)
+        if (!a.outside)
+            filterInside.push_back(a.faceId);
+    std::sort(filterInside.begin(), filterInside.end());
     auto selected = [&](const DCELHalfEdge* he) {
-        const AttributeManager* attrs = &he->faceAttributes();
-        auto it = verdicts.find(attrs);
-        if (it != verdicts.end())
-            return it->second;
-        const bool m = attrs->matches(filter);
-        return verdicts[attrs] = (mode == 1 ? m : !m);
+        reportPolyLineOpAssert(he->m_pFaceSet != nullptr, "DCELHalfEdge::faceAttributes() - the overlay has not run.");
+        const bool m = he->m_pFaceSet->inside == filterInside;
+        return mode == 1 ? m : !m;
     };
-    std::unordered_set<DCELHalfEdge*> kept;
+    // The kept half-edges bound a selected region against one that is not.
+    std::vector<DCELHalfEdge*> kept;
     for (DCELEdgePair* e : m_edgePairs)
         for (DCELHalfEdge& h : e->m_half)
-            if (selected(&h) && !selected(e->getCoEdge(&h)))
-                kept.insert(&h);
+        {
+            h.m_kept = selected(&h) && !selected(e->getCoEdge(&h));
+            h.m_done = false;
+            h.m_pKeptNext = nullptr;
+            if (h.m_kept)
+                kept.push_back(&h);
+        }
 
-    std::unordered_map<DCELHalfEdge*, DCELHalfEdge*> next;
     for (DCELHalfEdge* he : kept)
     {
         DCELVertex* v = he->destination();
@@ -660,61 +823,91 @@ std::vector<PolyRegion> DCEL::recomputeFaces(const AttributeManager& filter, int
         for (size_t k = 1; k <= out.size(); ++k)
         {
             DCELHalfEdge* cand = out[(j + k) % out.size()];
-            if (kept.count(cand))
+            if (cand->m_kept)
             {
                 found = cand;
                 break;
             }
         }
         reportPolyLineOpAssert(found != nullptr, "DCEL::findBoundaryCycles() - disconnected loop.");
-        next[he] = found;
+        he->m_pKeptNext = found;
     }
 
     // Walk the kept cycles in edge order so the output does not depend on
-    // hashing.
+    // addresses.
     std::vector<PolyOutline> outers;
     std::vector<PolyOutline> holes;
-    std::unordered_set<DCELHalfEdge*> done;
-    for (DCELEdgePair* e : m_edgePairs)
-        for (DCELHalfEdge& h : e->m_half)
+    std::vector<DCELHalfEdge*> cycle;
+    for (DCELHalfEdge* h : kept)
+    {
+        if (h->m_done)
+            continue;
+        cycle.clear();
+        DCELHalfEdge* cur = h;
+        do
         {
-            if (!kept.count(&h) || done.count(&h))
-                continue;
-            std::vector<DCELHalfEdge*> cycle;
-            DCELHalfEdge* cur = &h;
-            do
-            {
-                reportPolyLineOpAssert(!done.count(cur), "DCEL::findBoundaryCycles() - bad 'next' pointer.");
-                done.insert(cur);
-                cycle.push_back(cur);
-                cur = next[cur];
-            } while (cur != &h);
-            PolyOutline loop = cycleToOutline(cycle);
-            const double a = loop.signedArea();
-            if (std::fabs(a) <= kDcelPointTolerance * kDcelPointTolerance)
-                continue;
-            (a > 0.0 ? outers : holes).push_back(std::move(loop));
-        }
+            reportPolyLineOpAssert(!cur->m_done, "DCEL::findBoundaryCycles() - bad 'next' pointer.");
+            cur->m_done = true;
+            cycle.push_back(cur);
+            cur = cur->m_pKeptNext;
+        } while (cur != h);
+        PolyOutline loop = cycleToOutline(cycle);
+        const double area = loop.signedArea();
+        if (std::fabs(area) <= kDcelPointTolerance * kDcelPointTolerance)
+            continue;
+        (area > 0.0 ? outers : holes).push_back(std::move(loop));
+    }
+    for (DCELHalfEdge* h : kept)
+        h->m_done = false;
 
     std::vector<PolyRegion> result;
-    std::vector<double> outerAreas;
-    std::vector<std::vector<SegmentGeometry>> outerGeoms;
+    result.reserve(outers.size());
     for (PolyOutline& o : outers)
-    {
-        outerAreas.push_back(o.area());
-        std::vector<SegmentGeometry> g;
-        for (size_t i = 0; i < o.size(); ++i)
-            g.push_back(SegmentGeometry::fromSegment(o.segments[i], o.endOf(i)));
-        outerGeoms.push_back(std::move(g));
         result.emplace_back(std::move(o));
+    if (result.size() == 1)
+    {
+        // One outer outline holds every hole.
+        for (PolyOutline& h : holes)
+            result[0].holes.push_back(std::move(h));
+        holes.clear();
     }
+    // Otherwise a hole goes to the smallest outer outline around it; only
+    // outlines whose box holds the hole are asked, each through an index
+    // made on first use.
+    std::vector<double> outerAreas(result.size(), 0.0);
+    std::vector<DCELBox> outerBoxes(result.size());
+    std::vector<std::vector<SegmentGeometry>> outerGeoms(result.size());
+    std::vector<std::unique_ptr<CrossingIndex>> outerIndex(result.size());
+    if (!holes.empty())
+        for (size_t i = 0; i < result.size(); ++i)
+        {
+            const PolyOutline& o = result[i].outer;
+            outerAreas[i] = o.area();
+            DCELBox box{1e300, 1e300, -1e300, -1e300};
+            for (size_t k = 0; k < o.size(); ++k)
+            {
+                outerGeoms[i].push_back(SegmentGeometry::fromSegment(o.segments[k], o.endOf(k)));
+                const DCELBox b = outerGeoms[i].back().box();
+                box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
+            }
+            outerBoxes[i] = box;
+        }
     for (PolyOutline& h : holes)
     {
         const Location probe = SegmentGeometry::fromSegment(h.segments[0], h.endOf(0)).midpoint();
         int owner = -1;
-        for (size_t i = 0; i < outerGeoms.size(); ++i)
-            if ((crossingCount(outerGeoms[i], probe) & 1) != 0 && (owner < 0 || outerAreas[i] < outerAreas[owner]))
+        for (size_t i = 0; i < result.size(); ++i)
+        {
+            const DCELBox& b = outerBoxes[i];
+            if (probe.x < b.x0 || probe.x > b.x1 || probe.y < b.y0 || probe.y > b.y1)
+                continue;
+            if (owner >= 0 && outerAreas[i] >= outerAreas[static_cast<size_t>(owner)])
+                continue;
+            if (!outerIndex[i])
+                outerIndex[i] = std::make_unique<CrossingIndex>(outerGeoms[i]);
+            if ((outerIndex[i]->crossingCount(probe) & 1) != 0)
                 owner = static_cast<int>(i);
+        }
         reportPolyLineOpAssert(owner >= 0, "DCELFace::createPolyLineS() - hole outside every outer outline.");
         result[static_cast<size_t>(owner)].holes.push_back(std::move(h));
     }

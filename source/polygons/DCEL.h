@@ -1,17 +1,19 @@
 // The doubly connected edge list of the polygon engine.
 //
 // A DCEL is built from closed input regions (outer outline plus holes),
-// prepared (long arcs cut into pieces of at most a quarter turn, every
-// crossing and touching point subdivided, coincident edges joined),
-// overlaid (the boundary cycles are linked around every vertex by angle and
-// each cycle learns which inputs cover the region on its right) and then
-// asked for the regions that a filter of inside/outside flags selects. Every record is owned by
-// the DCEL and lives only as long as the operation that built it.
+// prepared (arcs cut at their extreme points into pieces within one
+// quadrant, every crossing and touching point subdivided, coincident edges
+// joined), overlaid by a plane sweep (PlaneSweep.h: the boundary cycles are
+// linked around every vertex by angle and each half-edge learns which inputs
+// cover the region on its right) and then asked for the regions that a
+// filter of inside/outside flags selects. Every record is owned by the DCEL
+// and lives only as long as the operation that built it.
 //
 // Orientation: the face of a half-edge lies on its right.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +24,8 @@
 class DCELEdgePair;
 class DCELHalfEdge;
 class DCELFace;
+class EventPointHandler;
+struct SweepNode;
 
 // One entry of an attribute set: whether a region lies outside input faceId.
 struct DCELAttribute
@@ -44,6 +48,26 @@ public:
     bool matches(const AttributeManager& other) const;
 };
 
+// Which inputs cover a region: the sorted indices of the inputs it lies
+// inside (the rest it lies outside).
+class DCELRegionSet
+{
+public:
+    size_t inputCount = 0;
+    std::vector<int32_t> inside;
+
+    bool isInside(size_t input) const;
+    // The same region as a full attribute list.
+    AttributeManager toAttributes() const;
+    // Every entry of the list agrees with this region.
+    bool matches(const AttributeManager& filter) const;
+    bool operator==(const DCELRegionSet& other) const { return inside == other.inside; }
+};
+
+// Adds the other crossing entries to a half-edge's own (used when
+// coincident edges are joined); two entries of one input cancel.
+void mergeCrossingAttributes(std::vector<DCELAttribute>& into, const std::vector<DCELAttribute>& other);
+
 class DCELVertex
 {
 public:
@@ -51,6 +75,13 @@ public:
     Location loc;
     // Half-edges leaving this vertex, counter-clockwise by direction.
     std::vector<DCELHalfEdge*> m_outgoing;
+    // Place in the sweep order (0 first); -1 until a sweep ordered it.
+    int32_t m_eventRank = -1;
+    // The edges immediately left and right of the vertex at its sweep event
+    // (null when none).
+    DCELEdgePair* m_pLeftNeighbor = nullptr;
+    DCELEdgePair* m_pRightNeighbor = nullptr;
+    DCELVertex* m_pGridNext = nullptr;
 };
 
 class DCELHalfEdge
@@ -61,10 +92,18 @@ public:
     DCELHalfEdge* m_pNextEdge = nullptr;
     DCELHalfEdge* m_pPrevEdge = nullptr;
     DCELFace* m_pIncidentFace = nullptr;
-    // The region on this half-edge's right (shared by its whole cycle,
-    // owned by the DCEL); null until the overlay has run.
-    const AttributeManager* m_pFaceAttributes = nullptr;
-    const AttributeManager& faceAttributes() const;
+    // The region on this half-edge's right (owned by the DCEL); null until
+    // the overlay has run.
+    const DCELRegionSet* m_pFaceSet = nullptr;
+    AttributeManager faceAttributes() const;
+    // The inputs whose boundary this half-edge is: crossing it into the
+    // region on its right changes whether one is inside each of them
+    // (outside: the value on the right side).
+    std::vector<DCELAttribute> m_crossing;
+    // Working marks of the face recomputation.
+    DCELHalfEdge* m_pKeptNext = nullptr;
+    bool m_kept = false;
+    bool m_done = false;
 
     DCELVertex* origin() const;
     DCELVertex* destination() const;
@@ -86,11 +125,27 @@ public:
     // coincident edges were joined).
     int32_t m_input = 0;
     DCELHalfEdge m_half[2];
+    // Its node while the sweep line cuts it.
+    SweepNode* m_pStatusNode = nullptr;
 
     DCELVertex* getOrigin(const DCELHalfEdge* he) const;
     DCELHalfEdge* getCoEdge(const DCELHalfEdge* he);
     // The half-edge leaving the vertex.
     DCELHalfEdge* outgoingFrom(const DCELVertex* v);
+
+    // The end that comes first in the sweep order, and the other.
+    DCELVertex* getUpperVtx() const;
+    DCELVertex* getLowerVtx() const;
+    // The half-edge running up (from the lower end) and the one running down.
+    DCELHalfEdge* upwardHalfEdge();
+    DCELHalfEdge* downwardHalfEdge();
+    // Where the edge cuts the horizontal line at height y (the right end of
+    // a horizontal edge).
+    double xAtY(double y) const;
+    // Signed horizontal distance from the edge to the vertex at its height:
+    // positive when the edge passes left of it, 0 at an end or within the
+    // point tolerance.
+    double horizDistToVtx(const DCELVertex* v) const;
 };
 
 class DCELFace
@@ -118,8 +173,28 @@ public:
     const AttributeManager& outsideAttributes() const { return m_outsideAttributes; }
 
     // Links the cycles around every vertex and finds the attributes of the
-    // region right of every half-edge.
+    // region right of every half-edge: a plane sweep with the overlay
+    // handler.
     void overlay();
+    // Runs the sweep with the handler (PlaneSweep.h).
+    void planeSweep(EventPointHandler& handler);
+    // A sweep completed and nothing changed since.
+    bool sweepValid() const { return m_sweepValid; }
+    // The edge immediately left of the vertex at its event (null when none).
+    static DCELEdgePair* leftNeighbor(const DCELVertex* v) { return v->m_pLeftNeighbor; }
+    // The unbounded region, and a new region made from a running one by
+    // crossing a half-edge (the same object when nothing changes).
+    const DCELRegionSet* outsideRegion() const { return m_outsideRegion; }
+    const DCELRegionSet* crossInto(const DCELRegionSet* from, const DCELHalfEdge* crossed);
+    // The vertices in sweep order (ranks set); isolated vertices dropped.
+    std::vector<DCELVertex*> orderVerticesForSweep();
+    // Rebuilds each vertex's outgoing half-edges and drops vertices without
+    // edges.
+    void rebuildIncidence();
+    // Links the cycles through the vertex by the angles of its edges.
+    void updateIncidentEdgeConnections(DCELVertex* v);
+    // Every cycle's half-edges know one and the same region.
+    void checkCycleRegions() const;
 
     // The regions whose attributes match the filter (mode 1) or do not
     // match it (mode 0), as outer outlines with their holes.
@@ -148,37 +223,26 @@ private:
         SegmentGeometry geom;
         int32_t tag;
         int32_t input;
+        // The input's inside lies right of the segment's direction.
+        bool insideOnRight;
+        // An end is a point where the engine cut an arc, not an input point.
+        bool startIsCut;
+        bool endIsCut;
     };
 
     DCELVertex* addVertex(const Location& p);
     void subdivideIntersectingEdges(std::vector<RawSegment>& raw);
     void consolidateCoincidentEdges();
-    void updateIncidentEdgeConnections(DCELVertex* v);
-    void classifyCycle(DCELHalfEdge* start);
-    void buildEdgeGrid();
-    // Distance to the nearest edge along the ray (infinity when none).
-    double nearestHit(const Location& origin, const Location& dir, double minT, const DCELEdgePair* skip);
-    bool insideInput(size_t input, const Location& p) const;
 
     std::vector<DCELVertex*> m_vertices;
     std::vector<DCELEdgePair*> m_edgePairs;
     std::vector<DCELFace*> m_faces;
-    std::vector<std::unique_ptr<AttributeManager>> m_cycleAttributes;
-    std::unordered_map<int64_t, std::vector<DCELVertex*>> m_vertexGrid;
-    std::vector<std::vector<SegmentGeometry>> m_inputLoops;
-    std::vector<DCELBox> m_inputBoxes;
-    // Made on the first inside test of each input.
-    mutable std::vector<std::unique_ptr<CrossingIndex>> m_inputIndex;
-    // Uniform grid of edge boxes for the ray casts of the overlay.
-    DCELBox m_gridBox{0, 0, 0, 0};
-    int m_gridNx = 0;
-    int m_gridNy = 0;
-    double m_cellW = 1.0;
-    double m_cellH = 1.0;
-    std::vector<std::vector<uint32_t>> m_gridCells;
-    std::vector<uint32_t> m_edgeStamp;
-    uint32_t m_stamp = 0;
+    std::deque<DCELRegionSet> m_regions;
+    const DCELRegionSet* m_outsideRegion = nullptr;
+    // Vertices by cell of the merge grid (chained through m_pGridNext).
+    std::unordered_map<int64_t, DCELVertex*> m_vertexGrid;
     AttributeManager m_inputAttributes;
     AttributeManager m_outsideAttributes;
     bool m_overlaid = false;
+    bool m_sweepValid = false;
 };

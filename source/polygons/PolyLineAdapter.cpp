@@ -5,6 +5,8 @@
 #include "cad/cirArc.h"
 #include "polygons/PolyBooleanOps.h"
 #include "polygons/polyLineS.h"
+#include "polygons/polyLineS2.h"
+#include "polygons/spline.h"
 
 namespace
 {
@@ -92,16 +94,30 @@ PolyLineOpResult outlinesOf(PolyOpResult&& engine, const polyLineS& classFrom,
     return result;
 }
 
+// The shape an outline stands for: the curve of an outline in spline form
+// (brought up to date), else the outline itself.
+const polyLine& shapeOf(const polyLineS& outline)
+{
+    if (const auto* special = dynamic_cast<const polyLineS2*>(&outline)) {
+        if (spline* curve = special->getActiveSpline()) {
+            if (curve->isDirty())
+                curve->rebuild();
+            return *curve;
+        }
+    }
+    return outline;
+}
+
 } // namespace
 
 PolyRegion regionFromPolyLine(const polyLineS& outline, int32_t firstTag, std::vector<const Line*>* segmentsByTag)
 {
     int32_t tag = firstTag;
     PolyRegion region;
-    region.outer = outlineOf(outline, tag, segmentsByTag);
+    region.outer = outlineOf(shapeOf(outline), tag, segmentsByTag);
     if (outline.isOutermost())
         for (const polyLineS* hole = outline.getContained(); hole != nullptr; hole = hole->getContained())
-            region.holes.push_back(outlineOf(*hole, tag, segmentsByTag));
+            region.holes.push_back(outlineOf(shapeOf(*hole), tag, segmentsByTag));
     return region;
 }
 

@@ -2,6 +2,8 @@
 // and the polygon engine's region values, and the engine's operations on
 // outline objects.
 //
+// An outline in spline form is taken as its curve (the spline's lines).
+//
 // A region segment's tag is the index of the outline segment it came from
 // (the holes continue the count); the outlines made from results take every
 // segment's kind, flag bytes and owner data from that segment, so per-edge

@@ -11,6 +11,7 @@
 // outlines the engine gives out are positive, holes negative.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

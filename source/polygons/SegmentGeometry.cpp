@@ -203,11 +203,12 @@ SegmentGeometry SegmentGeometry::piece(const Location& a, const Location& b) con
     return g;
 }
 
-std::vector<Location> SegmentGeometry::intersect(const SegmentGeometry& o, double tol) const
+int SegmentGeometry::intersectInto(const SegmentGeometry& o, double tol, Location out[2]) const
 {
-    std::vector<Location> candidates;
+    Location candidates[2];
+    int count = 0;
     if (!box().overlaps(o.box(), tol))
-        return candidates;
+        return 0;
     if (!m_isArc && !o.m_isArc)
     {
         const Location r{m_end.x - m_start.x, m_end.y - m_start.y};
@@ -215,10 +216,10 @@ std::vector<Location> SegmentGeometry::intersect(const SegmentGeometry& o, doubl
         const double den = cross(r, s);
         const double scale = std::hypot(r.x, r.y) * std::hypot(s.x, s.y);
         if (std::fabs(den) <= 1e-12 * scale)
-            return candidates; // parallel; overlaps are found from the end points
+            return 0; // parallel; overlaps are found from the end points
         const Location qp{o.m_start.x - m_start.x, o.m_start.y - m_start.y};
         const double t = cross(qp, s) / den;
-        candidates.push_back({m_start.x + t * r.x, m_start.y + t * r.y});
+        candidates[count++] = Location{m_start.x + t * r.x, m_start.y + t * r.y};
     }
     else if (m_isArc && o.m_isArc)
     {
@@ -226,20 +227,20 @@ std::vector<Location> SegmentGeometry::intersect(const SegmentGeometry& o, doubl
         const double dy = o.m_center.y - m_center.y;
         const double d = std::hypot(dx, dy);
         if (d <= tol)
-            return candidates; // concentric: overlaps come from the end points
+            return 0; // concentric: overlaps come from the end points
         const double a = (m_radius * m_radius - o.m_radius * o.m_radius + d * d) / (2.0 * d);
         double h2 = m_radius * m_radius - a * a;
         if (h2 < 0.0)
         {
             if (h2 < -2.0 * tol * m_radius)
-                return candidates;
+                return 0;
             h2 = 0.0;
         }
         const double h = std::sqrt(h2);
         const Location m{m_center.x + a * dx / d, m_center.y + a * dy / d};
-        candidates.push_back({m.x - h * dy / d, m.y + h * dx / d});
+        candidates[count++] = Location{m.x - h * dy / d, m.y + h * dx / d};
         if (h > 0.0)
-            candidates.push_back({m.x + h * dy / d, m.y - h * dx / d});
+            candidates[count++] = Location{m.x + h * dy / d, m.y - h * dx / d};
     }
     else
     {
@@ -249,7 +250,7 @@ std::vector<Location> SegmentGeometry::intersect(const SegmentGeometry& o, doubl
         const double dy = line.m_end.y - line.m_start.y;
         const double len = std::hypot(dx, dy);
         if (len <= 0.0)
-            return candidates;
+            return 0;
         const Location u{dx / len, dy / len};
         const Location w{line.m_start.x - arc.m_center.x, line.m_start.y - arc.m_center.y};
         const double b = w.x * u.x + w.y * u.y;
@@ -258,22 +259,29 @@ std::vector<Location> SegmentGeometry::intersect(const SegmentGeometry& o, doubl
         if (disc < 0.0)
         {
             if (disc < -2.0 * tol * arc.m_radius)
-                return candidates;
+                return 0;
             disc = 0.0;
         }
         const double sq = std::sqrt(disc);
         for (double t : {-b - sq, -b + sq})
         {
-            candidates.push_back({line.m_start.x + t * u.x, line.m_start.y + t * u.y});
+            candidates[count++] = Location{line.m_start.x + t * u.x, line.m_start.y + t * u.y};
             if (sq == 0.0)
                 break;
         }
     }
-    std::vector<Location> out;
-    for (const Location& p : candidates)
-        if (containsPoint(p, tol) && o.containsPoint(p, tol))
-            out.push_back(p);
-    return out;
+    int found = 0;
+    for (int k = 0; k < count; ++k)
+        if (containsPoint(candidates[k], tol) && o.containsPoint(candidates[k], tol))
+            out[found++] = candidates[k];
+    return found;
+}
+
+std::vector<Location> SegmentGeometry::intersect(const SegmentGeometry& o, double tol) const
+{
+    Location points[2];
+    const int n = intersectInto(o, tol, points);
+    return std::vector<Location>(points, points + n);
 }
 
 void SegmentGeometry::rayHits(const Location& origin, const Location& dir, double minT, std::vector<double>& out,

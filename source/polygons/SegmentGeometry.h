@@ -62,6 +62,8 @@ public:
     // Crossing points of the two segments (at most two); touching ends and
     // overlaps are not included (callers test the end points separately).
     std::vector<Location> intersect(const SegmentGeometry& other, double tol) const;
+    // The same into a caller's array; answers the number of points.
+    int intersectInto(const SegmentGeometry& other, double tol, Location out[2]) const;
 
     // Distances t > minT along the ray origin + t * dir (dir of unit length)
     // where it meets the segment. Open: the start counts, the end does not

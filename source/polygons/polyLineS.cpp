@@ -1,5 +1,7 @@
 #include "polygons/polyLineS.h"
 
+#include "objectmodel/pictIO.h"
+
 #include <cfloat>
 #include <typeinfo>
 
@@ -88,6 +90,9 @@ polyLineS::polyLineS(const polyLineS& source, bool withHoles, bool withSegments)
 
 polyLineS::~polyLineS()
 {
+    // An old file's chain must never link to an outline that is gone.
+    if (gLastLegacyLinked == this)
+        gLastLegacyLinked = nullptr;
     if (isContained())
         removeFromContainer();
     else
@@ -521,10 +526,13 @@ void polyLineS::moveBy(const Location3& vector)
 
 void polyLineS::offsetBy(const Direction2D& offset)
 {
-    polyLine::offsetBy(offset);
+    // The own segments only: the holes are offset once, below (the
+    // polyline's offset goes through the virtual move, which would move
+    // the holes as well).
+    polyLine::moveBy(Location3(offset.dx(), offset.dy(), 0.0));
     if (isOutermost())
         for (polyLineS* p = _contained; p != nullptr; p = p->_contained)
-            p->polyLine::offsetBy(offset);
+            p->offsetBy(offset);
 }
 
 void polyLineS::transformBy(const transform& t)
@@ -679,6 +687,13 @@ void polyLineS::writeChainFields(baseIOStream& stream) const
     }
 }
 
+void polyLineS::readTrailingRecords(pictIO& file)
+{
+    polyLine::readTrailingRecords(file);
+    if (file.getVersion() < 404)
+        linkLegacyChain();
+}
+
 void polyLineS::resetLegacyChain()
 {
     gLastLegacyLinked = nullptr;
@@ -687,7 +702,13 @@ void polyLineS::resetLegacyChain()
 void polyLineS::linkLegacyChain()
 {
     if (legacyValues[1] == 0) {
-        if (gLastLegacyLinked == nullptr || gLastLegacyLinked == this) {
+        // Only an outline read just before into the same picture, at the
+        // end of its chain, takes the hole: an outline left over from
+        // another file must never come to own it.
+        const bool linkable = gLastLegacyLinked != nullptr && gLastLegacyLinked != this &&
+                              gLastLegacyLinked->getPicture() == getPicture() &&
+                              gLastLegacyLinked->_contained == nullptr && _contained == nullptr;
+        if (!linkable) {
             MessagingSystem::instance().reportCode(__FILE__, __LINE__, errorKind,
                                                    static_cast<int32_t>(msgLegacyHoleWithoutOutline));
         } else {

@@ -20,6 +20,7 @@
 #include "polygons/polyLine.h"
 
 class Slab;
+class pictIO;
 
 class polyLineS : public polyLine
 {
@@ -72,6 +73,8 @@ public:
     // the outline read before it. The process-wide state is cleared by
     // resetLegacyChain (start of every such file).
     void linkLegacyChain();
+    // Old record files (before version 404): links the chain as above.
+    void readTrailingRecords(pictIO& file) override;
     static void resetLegacyChain();
     int32_t getLegacyValue(int index) const { return legacyValues[index & 1]; }
 

@@ -8,6 +8,7 @@
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "error/Checks.h"
 #include "error/MessagingSystem.h"
 #include "geometry/Clr2Matl.h"
 #include "geometry/DraftUnits.h"
@@ -16,6 +17,7 @@
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/Visitor.h"
 #include "objectmodel/baseIOStream.h"
+#include "objectmodel/pictIO.h"
 #include "polygons/spline.h"
 
 namespace
@@ -148,9 +150,117 @@ polyLineS2::~polyLineS2()
 
 void polyLineS2::dropSpline()
 {
-    delete mSplinePtr;
+    // The pointer is cleared first: the dying spline tells this outline
+    // that it is gone, and must not find itself still here.
+    spline* old = mSplinePtr;
     mSplinePtr = nullptr;
+    delete old;
     flags = static_cast<uint16_t>(flags & ~splineFlag);
+}
+
+// ---- spline form --------------------------------------------------------------------------
+
+spline* polyLineS2::getActiveSpline() const
+{
+    return isSpline() ? mSplinePtr : nullptr;
+}
+
+const polyLine& polyLineS2::getDrawnOutline() const
+{
+    if (spline* active = getActiveSpline())
+        return *active;
+    return *this;
+}
+
+void polyLineS2::setSpline(spline* made)
+{
+    spline* old = mSplinePtr;
+    mSplinePtr = nullptr;
+    delete old;
+    mSplinePtr = made;
+    if (made != nullptr)
+        made->setOwner(this);
+}
+
+void polyLineS2::makeSpline()
+{
+    flags |= splineFlag;
+    auto made = std::make_unique<spline>(this);
+    setSpline(made.release());
+    mSplinePtr->rebuild();
+    updateBox();
+}
+
+void polyLineS2::convertSplineToSegments()
+{
+    if (!isSpline() || mSplinePtr == nullptr)
+        return;
+    if (mSplinePtr->isDirty())
+        mSplinePtr->rebuild();
+    std::vector<std::unique_ptr<Line>> straight;
+    const polyLine& curve = *mSplinePtr;
+    for (int32_t i = 0; i < curve.getSegmentCount(); ++i)
+        if (const Line* line = curve.segmentAt(i))
+            straight.push_back(std::make_unique<Line>(line->getSegment()));
+    dropSpline();
+    polyLine::deleteSegments();
+    for (std::unique_ptr<Line>& line : straight)
+        if (appendSegment(line.get()) >= 0)
+            line.release();
+    updateBox();
+}
+
+void polyLineS2::splineDeleted(const spline* splineBeingDeleted)
+{
+    if (mSplinePtr != splineBeingDeleted && mSplinePtr != nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1,
+                                                    "mSplinePtr == splineBeingDeleted || mSplinePtr == NULL");
+        return;
+    }
+    if (mSplinePtr == splineBeingDeleted && mSplinePtr != nullptr) {
+        flags = static_cast<uint16_t>(flags & ~splineFlag);
+        mSplinePtr = nullptr;
+    }
+}
+
+void polyLineS2::resetSplineTangents(int32_t index)
+{
+    if (!isSpline())
+        throwArtException(__FILE__, __LINE__, "isSpline()");
+    spline* curve = mSplinePtr;
+    const NullPointerCheck splineCheck(reinterpret_cast<const void* const*>(&curve), "getSplinePtr()", __FILE__,
+                                       __LINE__);
+    splineCheck.getOrThrow();
+    Line* segment = segmentAt(index);
+    const NullPointerCheck segmentCheck(reinterpret_cast<const void* const*>(&segment), "segment", __FILE__,
+                                        __LINE__);
+    segmentCheck.getOrThrow();
+    if (curve->findCtrlPoints(segment) == nullptr)
+        curve->addCtrlPoints(segment);
+    curve->resetCtrlPoints(segment);
+    curve->smoothJoin(segment->getStart());
+    curve->smoothJoin(segment->getEnd());
+}
+
+void polyLineS2::readTrailingRecords(pictIO& file)
+{
+    polyLineS::readTrailingRecords(file);
+    if (file.getVersion() >= 404)
+        return;
+    int16_t length = 0;
+    if (file.readRecord(length, false) == nullptr)
+        return;
+    if (file.currentRecordKind() != spline::recordTypeId) {
+        // Not this outline's spline: left for the next reader.
+        file.setPushBack(true);
+        return;
+    }
+    auto made = std::make_unique<spline>(this);
+    if (getSequence() < 0)
+        made->setPicture(nullptr, false);
+    flags |= splineFlag;
+    setSpline(made.release());
+    file.readObject(*mSplinePtr);
 }
 
 void polyLineS2::reset()
@@ -310,6 +420,158 @@ void polyLineS2::moveBy(const Location3& vector)
 {
     elevation += vector.z;
     polyLineS::moveBy(vector);
+    if (spline* active = getActiveSpline())
+        active->moveBy(vector);
+}
+
+void polyLineS2::offsetBy(const Direction2D& offset)
+{
+    polyLineS::offsetBy(offset);
+    if (spline* active = getActiveSpline())
+        active->offsetBy(offset);
+}
+
+void polyLineS2::transformBy(const transform& t)
+{
+    polyLineS::transformBy(t);
+    if (spline* active = getActiveSpline())
+        active->transformBy(t);
+}
+
+void polyLineS2::scaleBy(const Location& about, double xFactor, double yFactor)
+{
+    polyLineS::scaleBy(about, xFactor, yFactor);
+    if (spline* active = getActiveSpline())
+        active->scaleBy(about, xFactor, yFactor);
+}
+
+void polyLineS2::mirror(const Segment2D& line)
+{
+    if (spline* active = getActiveSpline())
+        active->mirror(line);
+    polyLineS::mirror(line);
+}
+
+void polyLineS2::stretch(double origin, double factor, double target)
+{
+    polyLineS::stretch(origin, factor, target);
+    if (spline* active = getActiveSpline())
+        active->stretch(origin, factor, target);
+}
+
+void polyLineS2::reverse(bool keepFirst)
+{
+    polyLineS::reverse(keepFirst);
+    if (spline* active = getActiveSpline())
+        active->reverse(keepFirst);
+}
+
+void polyLineS2::invalidateCaches()
+{
+    polyLineS::invalidateCaches();
+    if (spline* active = getActiveSpline())
+        active->invalidateCaches();
+}
+
+void polyLineS2::updateBox()
+{
+    if (!isSpline()) {
+        polyLineS::updateBox();
+        return;
+    }
+    if (mSplinePtr == nullptr)
+        setSpline(new spline(this));
+    if (mSplinePtr->isDirty())
+        mSplinePtr->rebuild();
+    mSplinePtr->updateBox();
+    setBoxAxis(mSplinePtr->getBoxAxis());
+    setWidth(mSplinePtr->getWidth());
+    dropCachedBounds();
+}
+
+namespace
+{
+// The spline of an outline in spline form, brought up to date; null
+// otherwise.
+spline* freshSpline(const polyLineS2& outline)
+{
+    spline* active = outline.getActiveSpline();
+    if (active != nullptr && active->isDirty())
+        active->rebuild();
+    return active;
+}
+} // namespace
+
+double polyLineS2::getSignedAreaRaw() const
+{
+    if (spline* active = freshSpline(*this))
+        return active->getSignedAreaRaw();
+    return polyLineS::getSignedAreaRaw();
+}
+
+double polyLineS2::getPerimeter() const
+{
+    if (spline* active = freshSpline(*this))
+        return active->getPerimeter();
+    return polyLineS::getPerimeter();
+}
+
+double polyLineS2::getTotalLength() const
+{
+    if (spline* active = freshSpline(*this))
+        return active->getTotalLength();
+    return polyLineS::getTotalLength();
+}
+
+Location polyLineS2::pointAtLength(double distance, Line** segmentOut) const
+{
+    if (spline* active = freshSpline(*this))
+        return active->pointAtLength(distance, segmentOut);
+    return polyLineS::pointAtLength(distance, segmentOut);
+}
+
+bool polyLineS2::isPointInside(const Location& point) const
+{
+    if (mSplinePtr != nullptr) {
+        if (mSplinePtr->isDirty())
+            mSplinePtr->rebuild();
+        return mSplinePtr->isPointInside(point);
+    }
+    return polyLineS::isPointInside(point);
+}
+
+void polyLineS2::draw(drawingContext& ctx)
+{
+    spline* active = getActiveSpline();
+    if (active == nullptr) {
+        polyLineS::draw(ctx);
+        return;
+    }
+    if (!isOutermost())
+        return;
+    active->setClosed(isClosed());
+    active->draw(ctx);
+}
+
+void polyLineS2::setPicture(picture* owner, bool notify)
+{
+    polyLineS::setPicture(owner, notify);
+    if (spline* active = getActiveSpline())
+        active->setPicture(owner, notify);
+}
+
+void polyLineS2::detachFromPicture(picture* owner, bool notify)
+{
+    if (mSplinePtr != nullptr && mSplinePtr->getPicture() == owner && mSplinePtr->getSequence() >= 0)
+        mSplinePtr->detachFromPicture(owner, notify);
+    polyLineS::detachFromPicture(owner, notify);
+}
+
+void polyLineS2::setLayer(int32_t layerId)
+{
+    polyLineS::setLayer(layerId);
+    if (spline* active = getActiveSpline())
+        active->setLayer(layerId);
 }
 
 void polyLineS2::getExtent(drawingContext* ctx, BoundingBox3D& box) const
@@ -323,6 +585,17 @@ void polyLineS2::getExtent(drawingContext* ctx, BoundingBox3D& box) const
     const Location3 hi = own.maximum();
     box.addPoint(Location3(lo.x, lo.y, elevation - thickness));
     box.addPoint(Location3(hi.x, hi.y, elevation));
+}
+
+lobject* polyLineS2::copyForPlanWithHoles() const
+{
+    lobject* result = polyLineS::copyForPlanWithHoles();
+    if (isSpline())
+        if (auto* outline = dynamic_cast<polyLineS2*>(result)) {
+            outline->materialIndex = noMaterialIndex;
+            outline->kind = 0;
+        }
+    return result;
 }
 
 void polyLineS2::copyAttributesFrom(const polyLineS& other)

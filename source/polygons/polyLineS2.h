@@ -22,6 +22,7 @@
 #include "polygons/polyLineS.h"
 
 class spline;
+class pictIO;
 class ArchitecturalBlockComponent;
 
 class polyLineS2 : public polyLineS, public MaterialObject
@@ -104,6 +105,27 @@ public:
     void setOptionBits(uint8_t bits) { optionBits = static_cast<uint8_t>(bits & 0x07); }
     bool isSpline() const { return (flags & splineFlag) != 0; }
     spline* getSplinePtr() const { return mSplinePtr; }
+
+    // ---- spline form ------------------------------------------------------------
+    // The spline in spline form, else null.
+    virtual spline* getActiveSpline() const;
+    // What is drawn and built: the spline in spline form, else the outline.
+    const polyLine& getDrawnOutline() const;
+    // Deletes the current spline (the pointer is cleared first) and keeps
+    // the given one, which then refers to this outline.
+    void setSpline(spline* made);
+    // Spline form from the current segments.
+    void makeSpline();
+    // The outline's segments become straight copies of the spline's lines;
+    // the spline is deleted and the form dropped.
+    virtual void convertSplineToSegments();
+    // Called by a spline that is being destroyed.
+    void splineDeleted(const spline* splineBeingDeleted);
+    // Default handles for the segment at the index. Throws ArtException
+    // when the outline is not in spline form or has no such segment.
+    virtual void resetSplineTangents(int32_t index);
+    // Old record files: a spline record (type 237) that follows the outline.
+    void readTrailingRecords(pictIO& file) override;
     ArchitecturalBlockComponent* getBlockComponent() const { return blockLink; }
     bool isNotInBlock() const { return blockLink == nullptr; }
 
@@ -116,9 +138,29 @@ public:
 
     // ---- operations -------------------------------------------------------------
     void moveBy(const Location3& vector) override;
+    void offsetBy(const Direction2D& offset) override;
+    void transformBy(const transform& t) override;
+    void scaleBy(const Location& about, double xFactor, double yFactor) override;
+    void mirror(const Segment2D& line) override;
+    void stretch(double origin, double factor, double target) override;
+    void reverse(bool keepFirst) override;
+    void invalidateCaches() override;
+    void updateBox() override;
+    double getSignedAreaRaw() const override;
+    double getPerimeter() const override;
+    double getTotalLength() const override;
+    Location pointAtLength(double distance, Line** segmentOut) const override;
+    bool isPointInside(const Location& point) const override;
+    void draw(drawingContext& ctx) override;
+    void setPicture(picture* owner, bool notify) override;
+    void detachFromPicture(picture* owner, bool notify) override;
+    void setLayer(int32_t layerId) override;
     void getExtent(drawingContext* ctx, BoundingBox3D& box) const override;
     int32_t overlapMessageCode() const override;
     void copyAttributesFrom(const polyLineS& other) override;
+    // In spline form the copy for a plan is a plain special outline
+    // (material index none, kind 0) with its holes and spline.
+    lobject* copyForPlanWithHoles() const override;
     void takeOver(polyLineS& other) override;
     // A user-defined outline inside a larger outline of its class and kind
     // (a slab also inside a slab with footing) becomes that outline's hole

@@ -45,3 +45,18 @@ int32_t room::getNumber() const
 {
     QV_NOT_BUILT("room::getNumber");
 }
+
+int16_t room::getRoomParValue(int32_t) const
+{
+    QV_NOT_BUILT("room::getRoomParValue");
+}
+
+int16_t room::getRoomKind() const
+{
+    QV_NOT_BUILT("room::getRoomKind");
+}
+
+roomParam& room::getOwnRoomParams()
+{
+    QV_NOT_BUILT("room::getOwnRoomParams");
+}

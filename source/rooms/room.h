@@ -10,6 +10,7 @@
 #include "objectmodel/lobject.h"
 
 class plan;
+class roomParam;
 
 class room : public lobject
 {
@@ -31,6 +32,13 @@ public:
     int32_t getNumber() const;
     // Whether the room is left out of elevations and area totals.
     bool isExcluded() const;
+    // One of the room's 16-bit structure values (2 and 3 are read by joist
+    // labels).
+    int16_t getRoomParValue(int32_t index) const;
+    // The room's kind (0 none, 4 and 7 open below).
+    int16_t getRoomKind() const;
+    // The room's own room parameters.
+    roomParam& getOwnRoomParams();
 
     // The room's ceiling and floor heights in subunits.
     static int32_t getCeilingHeightFor(const room& r, const void* none, int32_t mode);

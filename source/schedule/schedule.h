@@ -17,4 +17,9 @@ public:
     // The name of a column as the user gave it (user columns look their
     // values up by it).
     virtual std::string getColumnName(int32_t column) const;
+    // The schedule's kind word and its column-flag word (which columns it
+    // shows).
+    virtual int16_t getKindWord() const;
+    virtual uint32_t getColumnFlags() const;
+    virtual void setColumnFlags(uint32_t flags);
 };

@@ -12,6 +12,9 @@ public:
     // Makes the command the active tool (-1: the last tool of the current
     // mode).
     void setActiveTool(int commandId);
+    // Shows the toolbar when it is hidden, hides it when it is shown
+    // (command 415).
+    void toggleToolbar();
 };
 
 // The process-wide toolbar manager.

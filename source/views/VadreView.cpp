@@ -798,3 +798,7 @@ selectConv::~selectConv()
     if (mView != nullptr)
         mView->_conv2D = mSaved;
 }
+
+bool VadreView::isWallShown(const lobject&) const { QV_NOT_BUILT("VadreView::isWallShown"); }
+
+uint32_t VadreView::getDimensionFlags() const { QV_NOT_BUILT("VadreView::getDimensionFlags"); }

@@ -142,6 +142,12 @@ public:
 class VadreView : public VadreViewBase
 {
 public:
+    // The view shows the object (its layer and kind are displayed here).
+    bool isWallShown(const lobject& object) const;
+    // The view's dimension flag word; bits 13 (0x2000) and 14 (0x4000)
+    // switch dimension attachments on.
+    uint32_t getDimensionFlags() const;
+
     VadreView();
     ~VadreView() override;
 

@@ -22,7 +22,7 @@ TEST_F(AppServicesTextTest, VersionAndTitleTexts)
     EXPECT_EQ(getVersionString(), "9.6");
     EXPECT_EQ(getBuildString(), "1.1");
     EXPECT_EQ(getFullVersionString(), "9.6.1.1");
-    EXPECT_EQ(getBuildLabelText(), "Build: 9.6.1.1");
+    EXPECT_EQ(getBuildText(), "Build: 9.6.1.1");
     // String 11 is a single blank: nothing is added for it.
     EXPECT_EQ(getApplicationTitle(false), "Quorvane");
     EXPECT_EQ(getApplicationTitle(true), "Quorvane 9.0");

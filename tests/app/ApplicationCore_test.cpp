@@ -15,6 +15,7 @@
 #include "app/FileAssociations.h"
 #include "app/HelpManager.h"
 #include "app/PrefMgr.h"
+#include "Text/fontObj.h"
 #include "error/MessageLog.h"
 #include "geometry/DraftUnits.h"
 #include "platform/InstanceChannel.h"
@@ -215,9 +216,8 @@ TEST_F(ApplicationCoreTest, StepsOfPartsNotInThisBuildAreLoggedAsSkipped)
     ASSERT_TRUE(core->initialize());
     EXPECT_TRUE(core->libraryAttributeWasSet());
     const auto lines = log.lines();
-    for (const char* step : {"Initializing materials manager", "Initializing system fonts",
-                             "Initializing library browser", "Initializing toolbars", "Initializing commands",
-                             "Checking OpenGL drivers"}) {
+    for (const char* step : {"Initializing materials manager", "Initializing library browser",
+                             "Initializing toolbars", "Initializing commands", "Checking OpenGL drivers"}) {
         auto it = std::find(lines.begin(), lines.end(), step);
         ASSERT_NE(it, lines.end()) << step;
         ASSERT_NE(it + 1, lines.end());
@@ -228,7 +228,8 @@ TEST_F(ApplicationCoreTest, StepsOfPartsNotInThisBuildAreLoggedAsSkipped)
     ASSERT_GE(lines.end() - materials, 3);
     EXPECT_EQ(*(materials + 2), "\t   (materialsManager::initialize)");
     // Steps that ran are not marked.
-    for (const char* step : {"Initializing help", "Loading paper sizes", "Loading unit conversions"}) {
+    for (const char* step :
+         {"Initializing help", "Loading paper sizes", "Loading unit conversions", "Initializing system fonts"}) {
         auto it = std::find(lines.begin(), lines.end(), step);
         ASSERT_NE(it, lines.end()) << step;
         ASSERT_NE(it + 1, lines.end());
@@ -530,4 +531,41 @@ TEST_F(ApplicationCoreTest, SnapSettingsFollowThePreferences)
     EXPECT_EQ(snap.snapDistance, prefs.integer(28));
     EXPECT_EQ(snap.snapHistory, prefs.integer(29));
 }
+}
+
+TEST_F(ApplicationCoreTest, SystemFontsAreCopiesOfTheirPreferencesWithTheLegacySize)
+{
+    ASSERT_TRUE(core->startSession());
+    auto* dimension = static_cast<fontObj*>(PrefMgr::instance().object(ApplicationCore::kDimensionFontPref));
+    auto* materials = static_cast<fontObj*>(PrefMgr::instance().object(ApplicationCore::kMaterialsFontPref));
+    ASSERT_NE(dimension, nullptr);
+    ASSERT_NE(materials, nullptr);
+    // A new store holds default fonts.
+    EXPECT_TRUE(dimension->sameFont(fontObj()));
+    *dimension = fontObj("Verdana", true, false, false, false, 0);
+    dimension->setLegacyCompatibleSize(false);
+    *materials = fontObj("Courier", false, true, false, true, 2);
+    materials->setLegacyCompatibleSize(false);
+
+    core->initSystemFonts();
+    ASSERT_NE(core->dimensionFont(), nullptr);
+    ASSERT_NE(core->materialsFont(), nullptr);
+    EXPECT_EQ(core->dimensionFont()->getFace(), "Verdana");
+    EXPECT_EQ(core->dimensionFont()->flags(), fontObj::boldFlag | fontObj::legacyCompatibleSizeFlag);
+    EXPECT_EQ(core->materialsFont()->getFace(), "Courier");
+    EXPECT_EQ(core->materialsFont()->flags(),
+              fontObj::italicFlag | fontObj::strikeoutFlag | fontObj::legacyCompatibleSizeFlag);
+    EXPECT_EQ(core->materialsFont()->getCharSet(), 2);
+    // The preferences keep their own values.
+    EXPECT_FALSE(dimension->isLegacyCompatibleSize());
+    EXPECT_NE(core->dimensionFont(), dimension);
+}
+
+TEST_F(ApplicationCoreTest, TheCurrentApplicationIsTheLiveCore)
+{
+    EXPECT_EQ(ApplicationCore::current(), core.get());
+    core.reset();
+    EXPECT_EQ(ApplicationCore::current(), nullptr);
+    core = std::make_unique<ApplicationCore>(std::make_unique<RecordingWindows>(windows));
+    EXPECT_EQ(ApplicationCore::current(), core.get());
 }

@@ -11,6 +11,7 @@
 #include "app/PrefTestSupport.h"
 #include "app/ResourceStrings.h"
 #include "error/NotBuilt.h"
+#include "Text/fontObj.h"
 #include "objectmodel/baseIOStream.h"
 #include "platform/ShellFolders.h"
 
@@ -977,23 +978,43 @@ TEST_F(PrefMgrTest, ProcessWideAccessorsUseTheProcessStore)
 
 TEST_F(PrefMgrTest, ObjectValuesWithoutTheirClassAreKeptUnchanged)
 {
-    const std::vector<uint8_t> font = {0x01, 0x06, 0, 0, 'A', 'r', 'i', 'a', 'l', 0, 0x10, 0x20};
-    putBinary("Text Font", font);
+    // A sheet record while no sheet class is registered.
+    const std::vector<uint8_t> sheet = {0x01, 0x06, 0, 0, 'S', 'h', 'e', 'e', 't', 0, 0x10, 0x20};
+    putBinary("Plan Sheet Setup", sheet);
     auto store = loadedStore();
-    ASSERT_NE(store->storedObjectBytes(2), nullptr);
-    EXPECT_EQ(*store->storedObjectBytes(2), font);
-    EXPECT_EQ(store->storedObjectBytes(3), nullptr);
+    ASSERT_NE(store->storedObjectBytes(148), nullptr);
+    EXPECT_EQ(*store->storedObjectBytes(148), sheet);
+    EXPECT_EQ(store->storedObjectBytes(150), nullptr);
     try {
-        store->object(2);
+        store->object(148);
         FAIL() << "an object of an unregistered class";
     }
     catch (const NotBuiltError& error) {
-        EXPECT_EQ(error.name(), "fontObj");
+        EXPECT_EQ(error.name(), "sheetSetup");
     }
-    EXPECT_THROW(store->object(148), NotBuiltError);
+    ASSERT_TRUE(store->save());
+    EXPECT_EQ(stored("Plan Sheet Setup"), sheet);
+    EXPECT_FALSE(stored("Layout Sheet Setup"));
+}
+
+TEST_F(PrefMgrTest, FontsAreReadAndWrittenAsFontRecords)
+{
+    // Version 1537, the face "Tahoma", bold and italic, character set 0.
+    const std::vector<uint8_t> font = {0x01, 0x06, 0, 0, 6, 0, 0, 0, 'T', 'a', 'h', 'o', 'm', 'a', 0, 0x03, 0x00};
+    putBinary("Text Font", font);
+    auto store = loadedStore();
+    const auto* text = static_cast<const fontObj*>(store->object(2));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getFace(), "Tahoma");
+    EXPECT_EQ(text->flags(), fontObj::boldFlag | fontObj::italicFlag);
+    EXPECT_EQ(text->getCharSet(), 0);
+    // A font never stored is the default font.
+    const auto* dimension = static_cast<const fontObj*>(store->object(3));
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_TRUE(dimension->sameFont(fontObj()));
+    EXPECT_TRUE(dimension->isLegacyCompatibleSize());
     ASSERT_TRUE(store->save());
     EXPECT_EQ(stored("Text Font"), font);
-    EXPECT_FALSE(stored("Dimension Font"));
 }
 
 namespace

@@ -149,6 +149,14 @@ public:
     using cadPlan::cadPlan;
     baseIOStream& write(baseIOStream&) const override { throw baseIOStream::shortWrite; }
 };
+
+// A sheet holding something the program cannot write yet.
+class SheetOfAMissingPart : public cadPlan
+{
+public:
+    using cadPlan::cadPlan;
+    baseIOStream& write(baseIOStream&) const override { throw NotBuiltError("missingPart::write", __FILE__, __LINE__); }
+};
 }
 
 class DocumentContent : public ::testing::Test
@@ -505,6 +513,29 @@ TEST_F(DocumentFileTest, FailedSaveKeepsTheOriginal)
     EXPECT_EQ(readFile(path), "original content");
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"house.plan"});
     EXPECT_GT(document->getModificationCount(), 0);
+}
+
+TEST_F(DocumentFileTest, SaveOfAMissingPartTellsWhichAndKeepsTheOriginal)
+{
+    const std::filesystem::path path = folder / "house.plan";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "original content";
+    }
+    auto document = makeSample();
+    document->setPathName(path.string());
+    document->addCadPlan(new SheetOfAMissingPart(document.get()), false);
+    document->markModified();
+    const int32_t changes = document->getModificationCount();
+    try {
+        document->save(true);
+        ADD_FAILURE() << "the save went through";
+    } catch (const NotBuiltError& missing) {
+        EXPECT_NE(std::string(missing.what()).find("missingPart::write"), std::string::npos);
+    }
+    EXPECT_EQ(readFile(path), "original content");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"house.plan"});
+    EXPECT_EQ(document->getModificationCount(), changes);
 }
 
 TEST_F(DocumentFileTest, DamagedFileFailsAndLeavesItUntouched)

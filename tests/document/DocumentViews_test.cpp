@@ -15,7 +15,13 @@
 #include "document/plan.h"
 #include "geometry/Segment2D.h"
 #include "objectmodel/RelativeReference.h"
+#include "Platform/foundation.h"
+#include "app/PrefMgr.h"
+#include "document/genPlanInfo.h"
 #include "error/MessagingSystem.h"
+#include "error/NotBuilt.h"
+#include "rooms/roomParam.h"
+#include "utility/DiagnosticsCapture.h"
 
 namespace
 {
@@ -46,6 +52,7 @@ struct Slot
     int marked = 0;
     int floorChangesShown = 0;
     std::vector<std::pair<const lobject*, int32_t>> redraws;
+    std::vector<int32_t> commands;
 };
 
 class FakeViewTable : public Document::ViewTable
@@ -130,6 +137,7 @@ public:
     void showFloorChange(int slot) override { ++at(slot).floorChangesShown; }
     void redrawObject(int slot, lobject* object, int32_t mode) override { at(slot).redraws.emplace_back(object, mode); }
     bool is3DView(int slot) override { return at(slot).type == 3; }
+    void sendCommand(int slot, int32_t command) override { at(slot).commands.push_back(command); }
 
     std::array<Slot, kSlotCount> slots{};
     std::array<char, kSlotCount> tokens{};
@@ -562,4 +570,219 @@ TEST(DocumentFloorsDetails, FloorOneGathersTheDetailsOfTheOtherFloors)
     EXPECT_EQ(other->getFloorNumber(), 2);
     const std::vector<cadDetail*>& third = document.getFloorPlan(2)->getCadDetails().getPtrVector();
     EXPECT_EQ(std::find(third.begin(), third.end(), elevation), third.end());
+}
+
+// ---- inserting and deleting floors, the foundation, the house wizard ----------------------
+
+namespace
+{
+void addFloorsAt(Document& document, const std::vector<int16_t>& indexes)
+{
+    for (int16_t index : indexes)
+        document.setFloorPlan(index, new plan(&document));
+}
+
+std::vector<plan*> floorsOf(const Document& document)
+{
+    std::vector<plan*> floors;
+    for (int16_t i = 0; i < document.getFloorCount(); ++i)
+        floors.push_back(document.getFloorPlan(i));
+    return floors;
+}
+
+// The name of the missing piece an operation stopped at.
+template <class Operation>
+std::string stopsAt(Operation operation)
+{
+    try {
+        operation();
+    } catch (const NotBuiltError& missing) {
+        return missing.what();
+    }
+    return "(ran to the end)";
+}
+
+bool codeWasReported(const qvtest::DiagnosticsCapture& capture, int32_t code)
+{
+    for (const MessageRecord& record : capture.records()) {
+        if (record.mCode == code)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+TEST(DocumentFloorCommands, InsertingMovesTheFloorsAboveUpBeforeTheRoofsAreAsked)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int16_t> floors;
+        int16_t attic; // -1: none
+        int32_t mode;
+        uint16_t position;
+        int16_t expectedNew;
+    };
+    const Case cases[] = {
+        {"next free slot below the attic", {1, 2, 3}, 3, 2, Document::nextFreeFloor, 3},
+        {"next free slot on top", {1, 2}, -1, 2, Document::nextFreeFloor, 3},
+        {"explicit position in the middle", {1, 2, 3}, -1, 2, 2, 2},
+        {"one floor only", {1}, -1, 2, Document::nextFreeFloor, 2},
+        // Mode 0 over a missing lower floor makes a blank floor unasked.
+        {"asking over a gap", {1}, -1, 0, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        addFloorsAt(document, c.floors);
+        if (c.attic >= 0)
+            document.getFloorPlan(c.attic)->setFloorFlags(1);
+        const std::vector<plan*> before = floorsOf(document);
+
+        // The roof planes come next, and roofs are not in the program yet.
+        EXPECT_NE(stopsAt([&] { document.insertFloor(nullptr, c.mode, false, c.position); }).find("RoofIterator"),
+                  std::string::npos);
+
+        plan* made = document.getFloorPlan(c.expectedNew);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(std::find(before.begin(), before.end(), made), before.end()) << "a new floor";
+        // Every floor at or above the new index sits one higher, in order.
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == nullptr)
+                continue;
+            const int16_t now = static_cast<int16_t>(i < static_cast<size_t>(c.expectedNew) ? i : i + 1);
+            EXPECT_EQ(document.getFloorPlan(now), before[i]) << "old floor " << i;
+            EXPECT_EQ(before[i]->getFloorNumber(), now);
+        }
+        if (c.attic >= 0) {
+            EXPECT_TRUE(Document::isAtticFloor(*document.getFloorPlan(static_cast<int16_t>(c.attic + 1))));
+            EXPECT_FALSE(Document::isAtticFloor(*made));
+        }
+    }
+}
+
+TEST(DocumentFloorCommands, InsertingAsksHowToMakeAFloorAboveAnother)
+{
+    Document document;
+    addFloorsAt(document, {1, 2});
+    const std::vector<plan*> before = floorsOf(document);
+    // Mode 0 with floor 1 below asks the New Floor dialog first; nothing
+    // moves before the answer.
+    EXPECT_NE(stopsAt([&] { document.insertFloor(nullptr, 0, false, 2); }).find("NewFloorDialog"), std::string::npos);
+    EXPECT_EQ(floorsOf(document), before);
+}
+
+TEST(DocumentFloorCommands, StoreyHeightAddsTheStructureThicknesses)
+{
+    Document document;
+    auto* floor = new plan(&document);
+    document.setFloorPlan(1, floor);
+    roomParam& params = floor->getRoomParams();
+    params.ceilingHeight = 1744;
+    params.floorPlatformThickness = roomParam::unsetLength;
+    params.ceilingPlatformThickness = roomParam::unsetLength;
+    EXPECT_EQ(Document::floorStoreyHeight(*floor), 1744);
+    params.floorPlatformThickness = 180;
+    params.ceilingPlatformThickness = 148;
+    EXPECT_EQ(Document::floorStoreyHeight(*floor), 1744 + 180 + 148);
+}
+
+TEST(DocumentFloorCommands, DeletingAMissingFloorOnlyTellsTheUser)
+{
+    Document document;
+    addFloorsAt(document, {1, 2});
+    const std::vector<plan*> before = floorsOf(document);
+    for (int16_t index : {int16_t{0}, int16_t{3}, int16_t{-1}, int16_t{40}}) {
+        qvtest::DiagnosticsCapture capture;
+        document.deleteFloor(nullptr, index);
+        EXPECT_TRUE(codeWasReported(capture, 272028905)) << "index " << index;
+        EXPECT_EQ(floorsOf(document), before);
+    }
+}
+
+TEST(DocumentFloorCommands, DeletingAnUpperFloorLowersTheRoofsFirst)
+{
+    Document document;
+    addFloorsAt(document, {1, 2, 3});
+    const std::vector<plan*> before = floorsOf(document);
+    EXPECT_NE(stopsAt([&] { document.deleteFloor(nullptr, 2); }).find("RoofIterator"), std::string::npos);
+    // Nothing is removed before the roofs above came down.
+    EXPECT_EQ(floorsOf(document), before);
+}
+
+TEST(DocumentFloorCommands, DeletingTheFoundationKeepsTheListLengthAndShowsFloorOne)
+{
+    FakeViewTable table;
+    Document document;
+    addFloorsAt(document, {0, 1, 2});
+    table.show(0, document, 1).planNumber = 0;
+    plan* first = document.getFloorPlan(1);
+    const int16_t count = document.getFloorCount();
+
+    const std::string stop = stopsAt([&] { document.deleteFloor(table.token(0), 0); });
+    EXPECT_EQ(stop.find("RoofIterator"), std::string::npos) << "the foundation moves no roofs";
+    EXPECT_EQ(document.getFloorPlan(0), nullptr);
+    EXPECT_EQ(document.getFloorCount(), count);
+    EXPECT_EQ(document.getFloorPlan(1), first);
+    ASSERT_FALSE(table[0].floorsSet.empty());
+    EXPECT_EQ(table[0].floorsSet.back(), 1);
+}
+
+TEST(DocumentFloorCommands, BuildingTheFoundationChecksWhatIsThere)
+{
+    {
+        // Without plan-wide defaults the assertion stops it.
+        Document document;
+        addFloorsAt(document, {1});
+        qvtest::DiagnosticsCapture capture;
+        document.buildFoundation(nullptr);
+        EXPECT_EQ(capture.assertions("gInfo != NULL"), 1u);
+        EXPECT_EQ(document.getFloorPlan(0), nullptr);
+    }
+    {
+        // A foundation level that exists only gets the notice.
+        Document document;
+        document.makeDefaultGenInfo();
+        addFloorsAt(document, {0, 1});
+        plan* foundationLevel = document.getFloorPlan(0);
+        EXPECT_NE(stopsAt([&] { document.buildFoundation(nullptr); }).find("showMessageId"), std::string::npos);
+        EXPECT_EQ(document.getFloorPlan(0), foundationLevel);
+    }
+    {
+        // The plan-wide defaults get a foundation prototype before the
+        // dialog opens on it.
+        Document document;
+        document.makeDefaultGenInfo();
+        addFloorsAt(document, {1});
+        stopsAt([&] { document.buildFoundation(nullptr); });
+        EXPECT_NE(dynamic_cast<foundation*>(document.getGenInfo()->peekDefaultObject(26)), nullptr);
+        EXPECT_EQ(document.getFloorPlan(0), nullptr);
+    }
+}
+
+TEST(DocumentFloorCommands, HouseWizardRunsOnlyForPlanViewsAndKeepsThePreferences)
+{
+    FakeViewTable table;
+    Document document;
+    addFloorsAt(document, {1});
+    table.show(0, document, 1);
+    table.show(1, document, 3);
+    EXPECT_FALSE(document.runHouseWizard(table.token(1)));
+    EXPECT_FALSE(document.runHouseWizard(nullptr));
+
+    PrefMgr& prefs = PrefMgr::instance();
+    const bool metric = PrefMgr::getBoolPref(6) != 0;
+    const std::string planTemplate = prefs.text(125) ? prefs.text(125) : "";
+    const std::string metricTemplate = prefs.text(128) ? prefs.text(128) : "";
+    PrefMgr::setBoolPref(6, true);
+    prefs.setText(125, "before.plan");
+    prefs.setText(128, "before-metric.plan");
+    EXPECT_NE(stopsAt([&] { document.runHouseWizard(table.token(0)); }).find("houseWizard"), std::string::npos);
+    EXPECT_NE(PrefMgr::getBoolPref(6), 0);
+    EXPECT_STREQ(prefs.text(125), "before.plan");
+    EXPECT_STREQ(prefs.text(128), "before-metric.plan");
+
+    PrefMgr::setBoolPref(6, metric);
+    prefs.setText(125, planTemplate);
+    prefs.setText(128, metricTemplate);
 }

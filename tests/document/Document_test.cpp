@@ -397,7 +397,17 @@ namespace
 class RegisteredSchedule : public schedule, public managedObject<>
 {
 public:
-    explicit RegisteredSchedule(Document& document) : managedObject<>(document) {}
+    explicit RegisteredSchedule(Document& document, int16_t kind = 1, uint32_t columns = 0)
+        : managedObject<>(document), mKind(kind), mColumns(columns)
+    {
+    }
+    int16_t getKindWord() const override { return mKind; }
+    uint32_t getColumnFlags() const override { return mColumns; }
+    void setColumnFlags(uint32_t flags) override { mColumns = flags; }
+
+private:
+    int16_t mKind;
+    uint32_t mColumns;
 };
 }
 
@@ -420,4 +430,60 @@ TEST(DocumentSchedules, CollectingSkipsSchedulesThatAreGone)
     document.collectSchedules(schedules);
     EXPECT_EQ(schedules, (std::vector<schedule*>{first}));
     EXPECT_EQ(document.getSchedules().size(), 2u);
+}
+
+TEST(DocumentSettings, DefaultGenInfoIsCompleteAndReplacesTheOldOne)
+{
+    Document document;
+    document.makeDefaultGenInfo();
+    genPlanInfo* first = document.getGenInfo();
+    ASSERT_NE(first, nullptr);
+    // Wall-layer materials, standard categories, default materials with the
+    // unused entries cleared, and at least the first wall type.
+    EXPECT_GE(first->materialCount(), 65);
+    EXPECT_EQ(first->findCategory("Paint/Colors"), 12);
+    EXPECT_TRUE(first->defaultMaterialsReady);
+    for (int32_t unused : {29, 30, 33})
+        EXPECT_EQ(first->getDefaultValue(unused), -1) << "entry " << unused;
+    EXPECT_EQ(first->getDefaultValue(31), 4);
+    EXPECT_FALSE(first->lineHead.empty());
+    EXPECT_TRUE(first->isValidWallType(0));
+
+    // A second call gives a new, equally complete record.
+    first->setDefaultValue(31, 7);
+    document.makeDefaultGenInfo();
+    ASSERT_NE(document.getGenInfo(), nullptr);
+    EXPECT_EQ(document.getGenInfo()->getDefaultValue(31), 4);
+    EXPECT_GE(document.getGenInfo()->materialCount(), 65);
+    EXPECT_EQ(document.getGenInfo()->findCategory("Fabric"), 22);
+}
+
+TEST(DocumentSchedules, OldAllColumnsBitBecomesTheColumnRange)
+{
+    struct Case
+    {
+        int16_t kind;
+        uint32_t before;
+        uint32_t after;
+    };
+    const Case cases[] = {
+        {1, 0x1, 0x3FFFC0},
+        {1, 0x80000003, 0x803FFFC2},
+        {1, 0x6, 0x6},         // without bit 0 nothing changes
+        {2, 0x1, 0x1},         // other kinds keep their columns
+        {1, 0x3FFFC1, 0x3FFFC0},
+    };
+    Document document;
+    std::vector<RegisteredSchedule*> tables;
+    for (const Case& c : cases) {
+        tables.push_back(new RegisteredSchedule(document, c.kind, c.before));
+        document.registerSchedule(tables.back());
+    }
+    document.upgradeScheduleColumns();
+    for (size_t i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(tables[i]->getColumnFlags(), cases[i].after) << "case " << i;
+    // A second run finds nothing left to change.
+    document.upgradeScheduleColumns();
+    for (size_t i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(tables[i]->getColumnFlags(), cases[i].after) << "case " << i;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "document/Document.h"
 #include "document/PlanIO.h"
+#include "views/VadreView.h"
 #include "document/plan.h"
 #include "error/NotBuilt.h"
 #include "error/MessageLog.h"
@@ -394,4 +397,60 @@ TEST_F(PlanIOTest, ReadPlanFileRefusals)
     EXPECT_EQ(readPlanFile(second, nullptr, 2), nullptr);
     EXPECT_TRUE(reported(capture, codeNoFirstFloor));
     EXPECT_EQ(installed, 0);
+}
+
+// ---- open documents --------------------------------------------------------------------------
+
+TEST(PlanOpenDocuments, APlanViewOfTheFileWinsOverItsOtherViews)
+{
+    auto house = std::make_shared<Document>();
+    house->setPathName("/plans/House.plan");
+    auto other = std::make_shared<Document>();
+    other->setPathName("/plans/Garage.plan");
+    // Stand-ins for the views' windows: only compared, never used.
+    static char windowTags[10];
+    auto tag = [](int index) { return reinterpret_cast<mdiWindow*>(&windowTags[index]); };
+    struct Slot {
+        int index;
+        std::shared_ptr<Document> document;
+        int32_t type;
+        bool live;
+    };
+    const std::vector<Slot> slots = {{2, other, vwPLAN, true},   // another file
+                                     {3, house, kView3D, true},  // the file, in 3D
+                                     {4, house, vwPLAN, false},  // not in use
+                                     {6, house, kView3D, true}}; // the last 3D view
+    auto place = [&tag](const Slot& slot) {
+        VadreView& view = getView(slot.index);
+        view.mDocument = slot.document;
+        view.setType(slot.type);
+        view.setDetached(slot.live);
+        view.mWindow = tag(slot.index);
+    };
+    auto clear = [](const Slot& slot) {
+        VadreView& view = getView(slot.index);
+        view.mDocument.reset();
+        view.setType(kViewNone);
+        view.setDetached(false);
+        view.mWindow = nullptr;
+    };
+    for (const Slot& slot : slots)
+        place(slot);
+
+    OpenDocument found = findOpenDocument("/plans/house.PLAN");
+    EXPECT_EQ(found.document, house.get()) << "letter case is not a difference";
+    EXPECT_EQ(found.window, tag(6)) << "without a plan view, the last view of the file";
+    EXPECT_EQ(findOpenDocument("/plans/Shed.plan").document, nullptr);
+    EXPECT_EQ(findOpenDocument("/plans/Shed.plan").window, nullptr);
+    EXPECT_EQ(findOpenDocument("/plans/Garage.plan").window, tag(2));
+
+    const Slot planView{5, house, vwPLAN, true};
+    place(planView);
+    found = findOpenDocument("/plans/House.plan");
+    EXPECT_EQ(found.document, house.get());
+    EXPECT_EQ(found.window, tag(5)) << "a plan view of the file comes first";
+
+    clear(planView);
+    for (const Slot& slot : slots)
+        clear(slot);
 }

@@ -201,9 +201,9 @@ TEST(WallLayerFile, MissingAndBinaryFiles)
     const WallLayerFile::Result none = WallLayerFile::read(empty, 65);
     EXPECT_EQ(none.format, WallLayerFile::Format::binaryC);
     EXPECT_EQ(none.messageCode, 0);
-    // Wall-type records need the wall model.
+    // One wall type announced, but no room for it.
     const std::string one = writeFile("wl_c6", "c.dat", std::string("\x7E\x1A\x01\x06\x00\x00\x01\x00\x00\x00\x00", 11));
-    EXPECT_THROW(WallLayerFile::read(one, 65), NotBuiltError);
+    EXPECT_EQ(WallLayerFile::read(one, 65).messageCode, WallLayerFile::codeUnreadable);
 }
 
 TEST(WallLayerFile, ShippedDefaultFilesReadCleanly)

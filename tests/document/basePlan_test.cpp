@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -36,6 +37,9 @@
 #include "render3d/camera.h"
 #include "rooms/roomParam.h"
 #include "utility/DiagnosticsCapture.h"
+#include "Roof/dormerBox.h"
+#include "printing/pictframe.h"
+#include "views/VadreView.h"
 #include "PlanTestDoubles.h"
 
 namespace
@@ -684,7 +688,9 @@ TEST(PlanCoreDefaults, PlanWideValuesAndTheFirstFloorsDimensionSettings)
         DraftUnitsScope units(item.metric);
         DefaultsDocument document;
         plan floor(&document);
-        floor.initDimensionDefaults();
+        // The callout default is kept by the default callout, a class the
+        // program does not have yet; the dimension settings come first.
+        EXPECT_THROW(floor.initDimensionDefaults(), NotBuiltError);
         EXPECT_EQ(floor.getGenInfoLengthRaw(), item.format) << item.metric;
         EXPECT_DOUBLE_EQ(floor.getGenInfoLength(), item.format * (item.metric ? 0.1 : 0.0625));
         EXPECT_DOUBLE_EQ(floor.getGenInfoDouble(), item.inch);
@@ -965,8 +971,9 @@ TEST(PlanCoreHeights, MaterialsOfTheRoomParametersAreCollected)
     plan floor(nullptr);
     roomParam& params = floor.getRoomParams();
     int16_t next = 1;
-    for (int16_t& index : params.singleMaterials)
-        index = next++;
+    for (size_t index = 0; index < 3; ++index)
+        params.ceilingMaterials[index] = next++;
+    params.ceilingMaterials[3] = 998; // the ceiling structure type is no material
     for (int32_t category = 0; category < roomParam::numMATCATEGORY; ++category) {
         for (int16_t& index : params.categoryMaterials[static_cast<size_t>(category)])
             index = next++;
@@ -979,6 +986,7 @@ TEST(PlanCoreHeights, MaterialsOfTheRoomParametersAreCollected)
     floor.collectRoomParamMaterials(materials);
     EXPECT_EQ(materials.size(), 32u) << "31 indexes and the one already there";
     EXPECT_EQ(materials.count(999), 0u);
+    EXPECT_EQ(materials.count(998), 0u);
     EXPECT_EQ(*materials.rbegin(), 31);
 }
 
@@ -993,8 +1001,7 @@ TEST(PlanCoreHeights, NewFloorTakesTheSettingsOfItsModel)
     added.getRoomParams().flags = 0x22;
     added.getRoomParams().thirdHeight = 9;
     added.setFloorFlags(0x2);
-    // The picture frame is the picture's: the last step.
-    EXPECT_EQ(notBuiltName([&] { added.copyFloorSettings(&model); }), "picture::setPictureFrame");
+    added.copyFloorSettings(&model);
     EXPECT_EQ(added.getFloorValue(), 44);
     EXPECT_EQ(added.getRoomParams().ceilingHeight, 1500);
     EXPECT_EQ(added.getRoomParams().flags, 0x22u) << "the floor keeps its own flag word";
@@ -1006,4 +1013,153 @@ TEST(PlanCoreHeights, NewFloorTakesTheSettingsOfItsModel)
     model.setRoomParams(nullptr);
     added.copyFloorSettings(&model);
     EXPECT_EQ(capture.assertions("oldPlan->roomPar != NULL"), 1u);
+}
+
+// ---- views, roof parameters, wall proximity, terrain ------------------------------------------
+
+TEST(PlanCoreViews, ADestroyedPlanLeavesNoViewPointingAtIt)
+{
+    auto floor = std::make_unique<plan>(nullptr);
+    plan other(nullptr);
+    VadreView& shows = getView(3);
+    VadreView& showsOther = getView(4);
+    shows.setPlan(floor.get());
+    showsOther.setPlan(&other);
+    floor.reset();
+    EXPECT_EQ(shows.getBasePlanPtr(), nullptr);
+    EXPECT_EQ(showsOther.getBasePlanPtr(), &other) << "views of other plans keep theirs";
+    showsOther.setPlan(nullptr);
+}
+
+TEST(PlanCoreViews, TheOpenPlanViewIsTheFirstLivePlanViewOfTheDocument)
+{
+    auto document = std::make_shared<DefaultsDocument>();
+    DefaultsDocument otherDocument;
+    plan floor(document.get());
+    plan foreign(&otherDocument);
+    EXPECT_EQ(floor.findOpenPlanView(), nullptr);
+    EXPECT_NO_THROW(floor.showInPlanView()) << "nothing happens without a plan view";
+
+    struct Setup {
+        int slot;
+        bool live;
+        int32_t type;
+        basePlan* shown;
+    };
+    const Setup setups[] = {{1, false, vwPLAN, &floor},    // no window
+                            {2, true, kView3D, &floor},    // not a plan view
+                            {5, true, vwPLAN, nullptr},    // no plan
+                            {6, true, vwPLAN, &foreign},   // another document's plan
+                            {7, true, vwPLAN, &floor}};
+    for (const Setup& setup : setups) {
+        VadreView& view = getView(setup.slot);
+        view.mDocument = setup.shown == &foreign ? nullptr : document;
+        view.setDetached(setup.live);
+        view.setType(setup.type);
+        view.setPlan(setup.shown);
+    }
+    getView(6).mDocument = std::shared_ptr<Document>(&otherDocument, [](Document*) {});
+    EXPECT_EQ(floor.findOpenPlanView(), &getView(7));
+    for (const Setup& setup : setups) {
+        VadreView& view = getView(setup.slot);
+        view.setPlan(nullptr);
+        view.setDetached(false);
+        view.setType(kViewNone);
+        view.mDocument.reset();
+    }
+}
+
+TEST(PlanCoreRoofParameters, KeptUntilThePlanWideDefaultsArriveThenHandedOver)
+{
+    int deletions = 0;
+    Document document;
+    ASSERT_EQ(document.getGenInfo(), nullptr);
+    plan floor(&document);
+    auto* roof = new CountedObject(&deletions, 211);
+    floor.setRoofParms(roof);
+    EXPECT_EQ(floor.getRoofParms(), roof);
+    EXPECT_EQ(floor.getPendingRoofParms(), roof);
+
+    auto* info = new genPlanInfo(&document);
+    floor.installGenInfo(info);
+    EXPECT_EQ(document.getGenInfo(), info);
+    EXPECT_EQ(info->roofDefaults, roof);
+    EXPECT_EQ(floor.getPendingRoofParms(), nullptr);
+    EXPECT_EQ(floor.getRoofParms(), roof);
+
+    // With plan-wide defaults new parameters replace the held ones.
+    auto* newer = new CountedObject(&deletions, 211);
+    floor.setRoofParms(newer);
+    EXPECT_EQ(info->roofDefaults, newer);
+    EXPECT_EQ(deletions, 1);
+
+    // A plan without a document reports and keeps nothing.
+    qvtest::DiagnosticsCapture capture;
+    plan alone(nullptr);
+    alone.setRoofParms(new CountedObject(&deletions, 211));
+    EXPECT_EQ(deletions, 2);
+    EXPECT_EQ(alone.getRoofParms(), nullptr);
+    EXPECT_EQ(assertionsWith(capture, "docPtr != NULL"), 1u);
+}
+
+TEST(PlanCoreDefaults, WallProximityTerrainAndCalloutsThroughThePlanWideDefaults)
+{
+    const double processWide = legacyDefaultWallProximity;
+    DefaultsDocument document;
+    plan floor(&document);
+    floor.setFloorNumber(2);
+    floor.setWallProximity(7.75);
+    EXPECT_EQ(floor.getWallProximity(), 7.75);
+    EXPECT_EQ(document.info->wallProximity, 7.75);
+    EXPECT_EQ(legacyDefaultWallProximity, 7.75) << "the wall searches see it too";
+    legacyDefaultWallProximity = processWide;
+
+    EXPECT_EQ(floor.getTerrain(), nullptr);
+    EXPECT_EQ(floor.getTerrainFloor(), 1) << "no terrain";
+    bool found = true;
+    EXPECT_EQ(floor.getTerrainElevation(Location(1, 2), &found), 0.0);
+    EXPECT_FALSE(found);
+    Loose ground(95);
+    document.info->terrain = &ground;
+    EXPECT_EQ(floor.getTerrain(), &ground);
+    EXPECT_EQ(floor.getOwnTerrain(), nullptr) << "the terrain lies on no floor";
+    EXPECT_EQ(floor.getTerrainFloor(), 1);
+    document.info->terrain = nullptr;
+
+    Loose notADormer(64);
+    document.info->setDefaultObject(31, new dormerBox());
+    EXPECT_NE(floor.getDefaultDormer(), nullptr);
+    document.info->setDefaultObject(31, new Loose(77));
+    EXPECT_EQ(floor.getDefaultDormer(), nullptr) << "only a dormer answers";
+
+    plan alone(nullptr);
+    alone.setWallProximity(3.0);
+    EXPECT_EQ(alone.getWallProximity(), 0.0);
+    EXPECT_EQ(legacyDefaultWallProximity, processWide);
+    EXPECT_EQ(alone.getCalloutDefaultValue(), 256);
+    EXPECT_EQ(alone.getCalloutDefaultFlag(), 0);
+}
+
+TEST(PlanCoreHeights, NewFloorTakesThePictureFrameOfItsModel)
+{
+    DefaultsDocument document;
+    plan model(&document);
+    plan added(&document);
+    pictframe frame(model.getCadPtr()->getFrame());
+    ASSERT_TRUE(frame.setFromCorners(Location(0, 0), Location(120, 80)));
+    model.getCadPtr()->setFrame(frame);
+    added.copyFloorSettings(&model);
+    std::vector<Location> corners;
+    added.getCadPtr()->getFrame().getCornerPoints(corners);
+    std::vector<Location> expected;
+    frame.getCornerPoints(expected);
+    ASSERT_EQ(corners.size(), expected.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_DOUBLE_EQ(corners[i].x, expected[i].x) << i;
+        EXPECT_DOUBLE_EQ(corners[i].y, expected[i].y) << i;
+    }
+    bool farCorner = false;
+    for (const Location& corner : corners)
+        farCorner = farCorner || (std::abs(corner.x - 120.0) < 1e-9 && std::abs(corner.y - 80.0) < 1e-9);
+    EXPECT_TRUE(farCorner) << "the model's 120 by 80 frame";
 }

@@ -11,11 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppFolders.h"
 #include "document/DefaultObjectRegistry.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/genPlanInfoBodies.h"
 #include "geometry/DraftUnits.h"
+#include "materials/matDesc.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
 #include "support/GenPlanInfoStandIns.h"
@@ -26,14 +28,15 @@ namespace
 constexpr int16_t doorType = 9;
 constexpr int16_t cameraType = 43;
 
-// The parts written in their own forms; the others (the identity, the
-// settings bundle whose default text has no record yet, and the parts of
-// later subsystems) by the stand-ins.
+// The parts written in their own forms; the parts of later subsystems (and
+// the settings bundle, whose dimension defaults have no record yet) are
+// written by the stand-ins.
 bool keepsItsOwnForm(genPlanInfoBody body)
 {
     using B = genPlanInfoBody;
-    for (B own : {B::wallType, B::filePattern, B::materialTable, B::mainLayerGroup, B::viewLayerSets,
-                  B::designerInfo, B::clientInfo, B::lineTypes, B::lengthFormat}) {
+    for (B own : {B::identity, B::wallType, B::filePattern, B::materialTable, B::mainLayerGroup,
+                  B::viewLayerSets, B::designerInfo, B::clientInfo, B::lineTypes, B::lengthFormat, B::snapGrid,
+                  B::referenceGrid, B::activityLog, B::dimensionSettings}) {
         if (own == body)
             return true;
     }
@@ -121,4 +124,64 @@ TEST_F(GenPlanInfoDocumentFile, UnbuiltDefaultObjectsOpenAndSaveByteIdentical)
     // The first byte that differs, if any.
     EXPECT_EQ(std::mismatch(again.begin(), again.end(), saved.begin(), saved.end()).first - again.begin(),
               static_cast<std::ptrdiff_t>(again.size()));
+}
+
+namespace
+{
+// The program's installation folder for a scope: the source tree, whose
+// data/ holds the program's data files.
+class SourceTreeInstallFolder
+{
+public:
+    SourceTreeInstallFolder() : mPrevious(getInstallFolder())
+    {
+        std::filesystem::path file(__FILE__);
+        if (file.is_relative())
+            file = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / file;
+        setInstallFolder(std::filesystem::weakly_canonical(file).parent_path().parent_path().parent_path().string() +
+                         "/");
+    }
+    ~SourceTreeInstallFolder() { setInstallFolder(mPrevious); }
+    SourceTreeInstallFolder(const SourceTreeInstallFolder&) = delete;
+    SourceTreeInstallFolder& operator=(const SourceTreeInstallFolder&) = delete;
+
+private:
+    std::string mPrevious;
+};
+} // namespace
+
+TEST_F(GenPlanInfoDocumentFile, NewPlanSavesAndOpensWithStandInsOnlyForLaterSubsystems)
+{
+    SourceTreeInstallFolder install;
+    // Only the bodies that a new plan cannot write yet are stood in.
+    bodies.reset();
+    qvtest::ScopedBodyStandIns laterSubsystems;
+    const std::filesystem::path path = folder / "new.plan";
+    std::vector<std::string> materialNames;
+    size_t wallTypes = 0;
+    {
+        Document document;
+        document.ensureGenInfo();
+        genPlanInfo& info = *document.getGenInfo();
+        ASSERT_GE(info.materialCount(), 65);
+        for (int32_t i = 0; i < 65; ++i)
+            materialNames.push_back(info.getDefaultMaterial(i)->getName());
+        // The names come from the materials strings file.
+        EXPECT_FALSE(materialNames.front().empty());
+        wallTypes = info.lineHead.size();
+        EXPECT_GE(wallTypes, 1u);
+        EXPECT_EQ(info.findCategory("paint/colors"), 12);
+        document.setPathName(path.string());
+        document.markModified();
+        ASSERT_EQ(document.save(true), 0);
+    }
+    Document opened;
+    ASSERT_TRUE(opened.openFile(path.string(), false));
+    genPlanInfo* info = opened.getGenInfo();
+    ASSERT_NE(info, nullptr);
+    ASSERT_GE(info->materialCount(), 65);
+    for (int32_t i = 0; i < 65; ++i)
+        EXPECT_EQ(info->getDefaultMaterial(i)->getName(), materialNames[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(info->lineHead.size(), wallTypes);
+    EXPECT_EQ(info->findCategory("Paint/Colors"), 12);
 }

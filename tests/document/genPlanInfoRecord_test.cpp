@@ -587,13 +587,14 @@ TEST_F(GenPlanInfoRecord, DocumentFlagBitOneKeepsTheWriterStamps)
 namespace
 {
 // The parts the plan-wide defaults hold themselves, written and read by
-// their own forms.
-// (The settings bundle is not among them: its default text has no record
-// yet.)
-constexpr genPlanInfoBody ownParts[] = {genPlanInfoBody::mainLayerGroup,
-                                        genPlanInfoBody::viewLayerSets, genPlanInfoBody::designerInfo,
-                                        genPlanInfoBody::clientInfo,  genPlanInfoBody::lineTypes,
-                                        genPlanInfoBody::lengthFormat};
+// their own forms (the settings bundle is not among them: its dimension
+// defaults have no record yet).
+constexpr genPlanInfoBody ownParts[] = {
+    genPlanInfoBody::identity,      genPlanInfoBody::mainLayerGroup,
+    genPlanInfoBody::viewLayerSets, genPlanInfoBody::designerInfo,   genPlanInfoBody::clientInfo,
+    genPlanInfoBody::lineTypes,     genPlanInfoBody::lengthFormat,   genPlanInfoBody::snapGrid,
+    genPlanInfoBody::referenceGrid, genPlanInfoBody::activityLog,    genPlanInfoBody::dimensionSettings,
+    genPlanInfoBody::wallType};
 
 lineStyle customStyle()
 {
@@ -616,6 +617,24 @@ TEST_F(GenPlanInfoRecord, PartsHeldByTheDefaultsRoundTripInTheirOwnForms)
     ASSERT_GE(builtInStyles, 3u);
     const int16_t custom = info.getLineStyleTable().addLineStyle(customStyle());
     EXPECT_EQ(custom, static_cast<int16_t>(builtInStyles));
+    info.getSnapGrid().setSpacing(8.0);
+    info.getSnapGrid().snapping = 0;
+    info.getReferenceGrid().red = 12;
+    info.getReferenceGrid().thirdFlag = 1;
+    activitySession session;
+    session.startTime = 1000;
+    session.endTime = 2000;
+    session.name = "Framing";
+    session.note = "roof done";
+    session.open = false;
+    info.activityLog = {session};
+    info.getDimensionSettings().secondSwitch = true;
+    info.getDimensionSettings().secondCount = 7;
+    WallType siding;
+    siding.setName("Siding");
+    siding.wallTypeLayers.back().offset = 6.5;
+    siding.wallTypeLayers.front().fill.fillStyle = 21;
+    info.lineHead = {WallType(), siding};
     // Options as a record of this product reads them back.
     info.normaliseOptions(baseIOStream::currentVersion);
     const std::vector<unsigned char> bytes = writeRecord(info);
@@ -635,6 +654,15 @@ TEST_F(GenPlanInfoRecord, PartsHeldByTheDefaultsRoundTripInTheirOwnForms)
     EXPECT_TRUE(back.getClientInfo().getField(1).empty());
     EXPECT_EQ(back.getViewLayerSets().mNames[3], "Working Set");
     EXPECT_EQ(back.getLengthFormat(), info.getLengthFormat());
+    EXPECT_EQ(back.getSnapGrid(), info.getSnapGrid());
+    EXPECT_EQ(back.getReferenceGrid(), info.getReferenceGrid());
+    EXPECT_EQ(back.getDimensionSettings(), info.getDimensionSettings());
+    ASSERT_EQ(back.activityLog.size(), 1u);
+    EXPECT_EQ(back.activityLog[0], session);
+    ASSERT_EQ(back.lineHead.size(), 2u);
+    EXPECT_EQ(back.lineHead[1].getName(), "Siding");
+    EXPECT_EQ(back.lineHead[1].getTotalThickness(), 6.5);
+    EXPECT_EQ(back.lineHead[1].getLine(0).fill.fillStyle, 21);
     ASSERT_EQ(back.getLineStyleTable().size(), builtInStyles + 1);
     EXPECT_EQ(back.getLineStyleTable().addLineStyle(customStyle()), custom);
     std::vector<std::string> names;
@@ -651,6 +679,20 @@ TEST_F(GenPlanInfoRecord, PartsHeldByTheDefaultsRoundTripInTheirOwnForms)
     EXPECT_EQ(again.size(), bytes.size());
     EXPECT_EQ(std::mismatch(again.begin(), again.end(), bytes.begin(), bytes.end()).first - again.begin(),
               static_cast<std::ptrdiff_t>(again.size()));
+
+    // A session still open in the file is closed, without a time stamp,
+    // when the record is read from a file (not from an undo stream).
+    info.activityLog.push_back(activitySession());
+    const std::vector<unsigned char> withOpen = writeRecord(info);
+    memoryBufferIOStream second;
+    second.assign(withOpen.data(), static_cast<uint32_t>(withOpen.size()));
+    second.skip(4);
+    genPlanInfo closed;
+    closed.read(second);
+    ASSERT_EQ(closed.activityLog.size(), 2u);
+    EXPECT_FALSE(closed.activityLog[1].open);
+    EXPECT_TRUE(closed.activityLog[1].name.empty());
+    EXPECT_EQ(closed.activityLog[1].endTime, info.activityLog[1].endTime);
 }
 
 TEST_F(GenPlanInfoRecord, OlderFilesWithoutClientOrLineTypesGetThoseOfTheirTime)

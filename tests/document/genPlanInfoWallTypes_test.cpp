@@ -10,6 +10,7 @@
 #include "document/genPlanInfo.h"
 #include "geometry/DraftUnits.h"
 #include "materials/matDesc.h"
+#include "objectmodel/baseIOStream.h"
 #include "support/TestFolders.h"
 
 namespace
@@ -94,7 +95,7 @@ TEST(GenPlanInfoWallTypes, LoadingATextFileBuildsLinesFromLayerThicknesses)
     EXPECT_EQ(type.getLine(2).offset, 4.0);
     // Material 3 is not below the plan's one material; 70 neither.
     EXPECT_EQ(type.getLine(0).wloMaterialID, 0);
-    EXPECT_EQ(type.getLine(0).fillPattern, 7);
+    EXPECT_EQ(type.getLine(0).fill.fillStyle, 7);
     EXPECT_EQ(type.getLine(2).wloMaterialID, 0x8000);
     EXPECT_EQ(type._main, 1);
 
@@ -172,4 +173,73 @@ TEST(GenPlanInfoWallTypes, LinesAndMainIndexStayInBounds)
     type.setName(std::string(80, 'x'));
     EXPECT_EQ(type.getName().size(), 64u);
     EXPECT_EQ(type.getLine(99).offset, 0.0);
+}
+
+namespace
+{
+// A binary wall-layer file: magic, version, the wall types, then one
+// material per line of every type; cut short by cutBytes.
+std::string writeBinaryFile(const std::string& folder, const std::vector<WallType>& types,
+                            const std::vector<std::vector<matDesc>>& materials, size_t cutBytes)
+{
+    memoryBufferIOStream s(1537);
+    s.write2(6782);
+    s.write4(1537);
+    s.write4(static_cast<int32_t>(types.size()));
+    for (const WallType& type : types)
+        type.write(s);
+    for (const auto& lines : materials) {
+        for (const matDesc& material : lines)
+            material.write(s);
+    }
+    std::vector<unsigned char> bytes = s.getData();
+    bytes.resize(bytes.size() - cutBytes);
+    const fs::path path = qvtest::freshFolder(folder) / "walls.dat";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+matDesc namedMaterial(const std::string& name)
+{
+    matDesc material;
+    material.setName(name);
+    return material;
+}
+} // namespace
+
+TEST(GenPlanInfoWallTypes, BinaryFilesBringTheirMaterialsIntoThePlan)
+{
+    DraftUnitsScope units(false);
+    WallType brick = named("Brick", 9.0);
+    brick.wallTypeLayers[0].wloMaterialID = 7;
+    brick.wallTypeLayers[1].wloMaterialID = 8;
+    const std::vector<std::vector<matDesc>> materials = {{namedMaterial("Red Brick"), namedMaterial("Mortar")}};
+
+    genPlanInfo info;
+    info.addMaterial(std::make_shared<matDesc>(namedMaterial("Mortar")), false);
+    info.lineHead = {named("Default", 4.0)};
+    info.loadWallTypes(writeBinaryFile("gpi_walltypes_bin", {brick}, materials, 0), false);
+    ASSERT_EQ(info.lineHead.size(), 2u);
+    const WallType& loaded = info.lineHead[1];
+    EXPECT_EQ(loaded.getName(), "Brick");
+    EXPECT_EQ(loaded.getTotalThickness(), 9.0);
+    // "Mortar" is found in the plan; "Red Brick" is added to it.
+    EXPECT_EQ(loaded.getLine(1).wloMaterialID, 0);
+    ASSERT_EQ(info.materialCount(), 2);
+    EXPECT_EQ(loaded.getLine(0).wloMaterialID, 1);
+    EXPECT_EQ(info.getDefaultMaterial(1)->getName(), "Red Brick");
+
+    // Materials cut short: reported, the types still come in, the lines
+    // not reached keep the numbers of the file.
+    qvtest::DiagnosticsCapture capture;
+    genPlanInfo cut;
+    cut.loadWallTypes(writeBinaryFile("gpi_walltypes_cut", {brick}, materials, 3), false);
+    bool reported = false;
+    for (const MessageRecord& m : capture.records())
+        reported = reported || m.mCode == 272032151;
+    EXPECT_TRUE(reported);
+    ASSERT_EQ(cut.lineHead.size(), 1u);
+    EXPECT_EQ(cut.lineHead[0].getLine(0).wloMaterialID, 0);
+    EXPECT_EQ(cut.lineHead[0].getLine(1).wloMaterialID, 8);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <vector>
@@ -228,28 +229,13 @@ TEST(PlanCoreDefaultKinds, MigrationHandsFloorOnePrototypesToThePlanWideDefaults
 
 TEST(PlanCoreDefaultKinds, MigrationStepsFollowTheFileVersion)
 {
-    struct Case {
-        int32_t version;
-        const char* missingStep; // null: the migration completes
-    };
-    for (const Case& item : {Case{1500, nullptr}, Case{1484, nullptr}, Case{1483, "genPlanInfo::upgradeLegacyDefaults"},
-                             Case{962, "genPlanInfo::upgradeLegacyDefaults"}}) {
+    for (int32_t version : {1500, 1484, 1483, 962, 150}) {
         FloorOne setup;
         auto* window = new Prototype(10);
         setup.floor.getDefaultObjects() = {window};
-        if (item.missingStep == nullptr) {
-            EXPECT_NO_THROW(setup.floor.migrateLegacyDefaults(item.version)) << item.version;
-        } else {
-            try {
-                setup.floor.migrateLegacyDefaults(item.version);
-                ADD_FAILURE() << item.version;
-            } catch (const NotBuiltError& error) {
-                EXPECT_EQ(error.name(), item.missingStep) << item.version;
-            }
-        }
-        // The prototypes are handed over before any later step.
-        EXPECT_EQ(setup.document.info->getDefaultObject(3), window) << item.version;
-        EXPECT_TRUE(setup.floor.getDefaultObjects().empty()) << item.version;
+        EXPECT_NO_THROW(setup.floor.migrateLegacyDefaults(version)) << version;
+        EXPECT_EQ(setup.document.info->getDefaultObject(3), window) << version;
+        EXPECT_TRUE(setup.floor.getDefaultObjects().empty()) << version;
     }
 
     // Wall prototypes of files before 1310 take today's wall options.
@@ -259,17 +245,43 @@ TEST(PlanCoreDefaultKinds, MigrationStepsFollowTheFileVersion)
     foundationWall->setKindFlags(0x6000u | 0x1u | 0x8u);
     setup.document.info->setDefaultObject(4, plainWall);
     setup.document.info->setDefaultObject(15, foundationWall);
-    EXPECT_NO_THROW(setup.floor.migrateLegacyDefaults(1500));
+    setup.floor.migrateLegacyDefaults(1500);
     EXPECT_EQ(plainWall->getOptionByte(0), 0);
     EXPECT_EQ(plainWall->getKindFlags(), 0u);
-    // The later fix-up of the plan-wide defaults comes after the walls.
-    EXPECT_THROW(setup.floor.migrateLegacyDefaults(1309), NotBuiltError);
+    setup.floor.migrateLegacyDefaults(1309);
     EXPECT_EQ(plainWall->getOptionByte(0), 1);
     EXPECT_EQ(plainWall->getOptionByte(1), 0);
     EXPECT_EQ(plainWall->getKindFlags(), 0x8u);
     EXPECT_EQ(foundationWall->getOptionByte(0), 1);
     EXPECT_EQ(foundationWall->getOptionByte(1), 1);
     EXPECT_EQ(foundationWall->getKindFlags(), 0x6000u | 0x400u);
+}
+
+TEST(PlanCoreDefaultKinds, RecordBytesAndKeptRoofParametersGoToThePlanWideDefaults)
+{
+    int deletions = 0;
+    FloorOne setup;
+    legacyFloorDefaults& record = setup.floor.getLegacyDefaults();
+    record.formatByte = 9;
+    record.scaleByte = 44;
+    auto* roof = new CountedPrototype(211, &deletions);
+    setup.floor.setPendingRoofParms(std::unique_ptr<lobject>(roof));
+    setup.floor.migrateLegacyDefaults(1500);
+    EXPECT_EQ(setup.document.info->legacyFormatByte, 9);
+    EXPECT_EQ(setup.document.info->legacyScaleByte, 44);
+    EXPECT_EQ(setup.document.info->roofDefaults, roof);
+    EXPECT_EQ(setup.floor.getPendingRoofParms(), nullptr);
+    EXPECT_EQ(deletions, 0);
+
+    // Other floors keep theirs.
+    plan second(&setup.document);
+    second.setFloorNumber(2);
+    auto* kept = new CountedPrototype(211, &deletions);
+    second.setPendingRoofParms(std::unique_ptr<lobject>(kept));
+    second.getLegacyDefaults().formatByte = 3;
+    second.migrateLegacyDefaults(1500);
+    EXPECT_EQ(second.getPendingRoofParms(), kept);
+    EXPECT_EQ(setup.document.info->legacyFormatByte, 9);
 }
 
 TEST(PlanCoreDefaultKinds, MigrationMovesTheRecordsDefaultsOnFloorOne)
@@ -292,41 +304,73 @@ TEST(PlanCoreDefaultKinds, MigrationMovesTheRecordsDefaultsOnFloorOne)
     EXPECT_EQ(deletions, 0);
 }
 
-TEST(PlanCoreDefaultKinds, PageAndDimensionSettingsOfFloorsBefore963)
+TEST(PlanCoreDefaultKinds, DraftingPageAndDimensionValuesOfFloorsBefore963)
 {
-    auto migrate = [](FloorOne& setup, int32_t version) {
-        try {
-            setup.floor.migrateLegacyDefaults(version);
-        } catch (const NotBuiltError& error) {
-            return error.name();
-        }
-        return std::string();
-    };
     struct Case {
         int32_t version;
+        bool takesDraftingValues;
         bool takesPageSettings;
-        const char* stopsAt;
     };
-    for (const Case& item : {Case{960, false, "genPlanInfo::takeOldDraftingValues"},
-                             Case{962, true, "genPlanInfo::takeLegacyFloorValues"},
-                             Case{963, false, "genPlanInfo::upgradeLegacyDefaults"}}) {
+    for (const Case& item : {Case{960, true, true}, Case{962, false, true}, Case{963, false, false}}) {
         FloorOne setup;
+        genPlanInfo& info = *setup.document.info;
         legacyFloorDefaults& record = setup.floor.getLegacyDefaults();
         record.getSubDocInfo().getDefaultText().setLayerId(42);
         record.dimensionFlag = 3;
         record.dimensionValue = 7;
         record.dimensionColour = rgbColor(1, 2, 3);
-        subDocInfo& bundle = setup.document.info->getSubDocInfo();
+        // The style the plan-wide defaults hold apart wins for every file
+        // before 1436.
+        info.legacyDimensionWeight = 5;
+        info.legacyDimensionStyle = 9;
+        record.wallProximity = 8.25;
+        record.dimensionLength = 61;
+        record.legacyId = 1234;
+        record.legacyByte3 = 6;
+        record.legacyShorts = {4, 5, 0};
+        record.legacyFloats = {1.5f, 2.5f, 3.5f, 4.5f};
+        record.legacyCount = 11;
+        record.lengths = {10, 20, 30, 40, 50, 60, 70};
+        record.legacyByte = 14;
+        record.legacyShort = 33;
+        record.legacyByte2 = 2;
+        const double proximityBefore = info.wallProximity;
+        const double scrollBefore = info.hotkeyScrollDistance;
+        subDocInfo& bundle = info.getSubDocInfo();
         const int32_t layerBefore = bundle.getDefaultText().getLayerId();
-        EXPECT_EQ(migrate(setup, item.version), item.stopsAt) << item.version;
+
+        setup.floor.migrateLegacyDefaults(item.version);
+
+        if (item.takesDraftingValues) {
+            EXPECT_EQ(info.oldDraftShorts, (std::array<int16_t, 3>{4, 5, 0}));
+            EXPECT_EQ(info.oldDraftFloats[3], 4.5f);
+            EXPECT_EQ(info.draftValue, 11);
+            EXPECT_EQ(info.hotkeyScrollDistance, 10.0);
+            EXPECT_EQ(info.draftLengths, (std::array<double, 5>{20.0, 40.0, 50.0, 60.0, 70.0}))
+                << "the third length and the doubled unit stay behind";
+            EXPECT_EQ(info.draftByte, 7) << "the plan-wide fix-up halves the byte of old files";
+            EXPECT_EQ(info.draftCount, 1) << "and keeps the count at 1 or more";
+            EXPECT_EQ(info.openingValue, 33);
+            EXPECT_EQ(info.openingFlag, 2);
+        } else {
+            EXPECT_EQ(info.hotkeyScrollDistance, scrollBefore) << item.version;
+            EXPECT_NE(info.draftValue, 11) << item.version;
+        }
         const DimensionDefaults& defaults = bundle.getDimensionDefaultsInfo();
+        EXPECT_EQ(defaults.getStyleByte(), 5) << item.version;
+        EXPECT_EQ(defaults.getStyleValue(), 9) << item.version;
         if (item.takesPageSettings) {
             EXPECT_EQ(bundle.getDefaultText().getLayerId(), 42);
-            EXPECT_EQ(defaults.getStyleByte(), 3);
-            EXPECT_EQ(defaults.getStyleValue(), 7);
-            EXPECT_FALSE(defaults.getStyleColor().rgbDiffers(rgbColor(1, 2, 3)));
+            EXPECT_FALSE(defaults.getStyleColor().rgbDiffers(rgbColor(1, 2, 3))) << "the record's colour stays";
+            EXPECT_EQ(info.wallProximity, 8.25);
+            EXPECT_EQ(info.dimensionLength, 61);
+            EXPECT_EQ(info.legacyId, 1234);
+            EXPECT_EQ(info.legacyByte, 6);
         } else {
+            EXPECT_TRUE(defaults.getStyleColor().rgbDiffers(rgbColor(1, 2, 3))) << item.version;
             EXPECT_EQ(bundle.getDefaultText().getLayerId(), layerBefore) << item.version;
+            EXPECT_EQ(info.wallProximity, proximityBefore) << item.version;
+            EXPECT_EQ(info.legacyId, 0) << item.version;
         }
     }
 }
@@ -337,11 +381,7 @@ TEST(PlanCoreDefaultKinds, DimensionStyleHeldApartMovesIntoTheDefaultsBefore1436
         FloorOne setup;
         setup.document.info->legacyDimensionWeight = 5;
         setup.document.info->legacyDimensionStyle = 9;
-        try {
-            setup.floor.migrateLegacyDefaults(version);
-        } catch (const NotBuiltError& error) {
-            EXPECT_EQ(error.name(), "genPlanInfo::upgradeLegacyDefaults");
-        }
+        setup.floor.migrateLegacyDefaults(version);
         const DimensionDefaults& defaults = setup.document.info->getSubDocInfo().getDimensionDefaultsInfo();
         EXPECT_EQ(defaults.getStyleByte(), version < 1436 ? 5 : 0) << version;
         EXPECT_EQ(defaults.getStyleValue(), version < 1436 ? 9 : 0) << version;

@@ -444,8 +444,11 @@ TEST_F(PlanBodyTest, VersionsWithoutTheirReaderStopAtTheMissingPiece)
         return false;
     };
     EXPECT_TRUE(failsWith(1092, "ElectricalUtil::readCollection"));
-    EXPECT_TRUE(failsWith(962, "DefaultTextObject::read"));
-    EXPECT_TRUE(failsWith(900, "fontObj::getDefaultFont"));
+    // The defaults of the floor's time need the dimension settings' fonts.
+    for (int32_t v : {962, 900}) {
+        Bytes body = olderBody(1093);
+        EXPECT_THROW(readBody(body, v), NotBuiltError) << v;
+    }
 }
 
 TEST_F(PlanBodyTest, DamagedExtraListIsReportedAndTheFloorKeepsWhatWasRead)

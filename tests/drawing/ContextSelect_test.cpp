@@ -345,7 +345,9 @@ TEST_F(ContextScopeTest, ReferencePlanScopeShowsTheOtherPlanAndPutsEverythingBac
         EXPECT_TRUE(dc.skipsSubSymbols());
         EXPECT_TRUE(dc.skipsFills());
         EXPECT_EQ(dc.getROP2(), gdi::r2NotXorPen);
+        EXPECT_TRUE(dc.getHDC()->isMuted()) << "the device draws the reference muted";
     }
+    EXPECT_FALSE(dc.getHDC()->isMuted());
     EXPECT_EQ(fixture.view.getBasePlanPtr(), &fixture.shown);
     EXPECT_TRUE(fixture.view.mReferenceDisplay);
     EXPECT_FALSE(dc.skipsSubSymbols());
@@ -366,6 +368,7 @@ TEST_F(ContextScopeTest, ReferencePlanScopeKeepsFillsAndPlainLinesWhenTheDocumen
         drawingContext::referencePlanScope scope(&dc, &fixture.reference);
         EXPECT_FALSE(dc.skipsFills());
         EXPECT_EQ(dc.getROP2(), ropBefore);
+        EXPECT_FALSE(dc.getHDC()->isMuted()) << "plain lines are not muted";
     }
     // A print or a recording never combines lines.
     fixture.document->setGenInfoFlag(drawingContext::referencePlanScope::optionPlainReferenceLines, false);
@@ -373,7 +376,26 @@ TEST_F(ContextScopeTest, ReferencePlanScopeKeepsFillsAndPlainLinesWhenTheDocumen
     {
         drawingContext::referencePlanScope scope(&dc, &fixture.reference);
         EXPECT_EQ(dc.getROP2(), ropBefore);
+        EXPECT_FALSE(dc.getHDC()->isMuted());
     }
+}
+
+TEST_F(ContextScopeTest, NestedReferenceScopesLeaveTheDeviceAsTheyFoundIt)
+{
+    ReferenceViewFixture fixture;
+    windContext dc(&group, windContext::makeBookkeepingHolder());
+    dc.setViewPointer(&fixture.view);
+    {
+        drawingContext::referencePlanScope outer(&dc, &fixture.reference);
+        {
+            drawingContext::referencePlanScope inner(&dc, &fixture.shown);
+            EXPECT_TRUE(dc.getHDC()->isMuted());
+        }
+        EXPECT_TRUE(dc.getHDC()->isMuted()) << "the outer reference is still drawn";
+        EXPECT_EQ(fixture.view.getBasePlanPtr(), &fixture.reference);
+    }
+    EXPECT_FALSE(dc.getHDC()->isMuted());
+    EXPECT_EQ(fixture.view.getBasePlanPtr(), &fixture.shown);
 }
 
 TEST_F(ContextScopeTest, ReferencePlanScopeWithoutAPlanOrAViewDoesNothing)

@@ -130,3 +130,34 @@ TEST(GdiDeviceBookkeeping, SettersAnswerThePreviousValue)
     EXPECT_EQ(device.moveTo(1, 2), (Point{0, 0}));
     EXPECT_EQ(device.moveTo(5, 6), (Point{1, 2}));
 }
+
+TEST(GdiDeviceBookkeeping, MutedColoursLeanHalfwayToTheBackground)
+{
+    struct Case
+    {
+        ColorRef colour;
+        ColorRef background;
+        ColorRef muted;
+    };
+    const Case cases[] = {
+        {rgb(0, 0, 0), rgb(255, 255, 255), rgb(128, 128, 128)},
+        {rgb(255, 0, 0), rgb(255, 255, 255), rgb(255, 128, 128)},
+        {rgb(255, 255, 255), rgb(0, 0, 0), rgb(128, 128, 128)},
+        {rgb(10, 20, 30), rgb(10, 20, 30), rgb(10, 20, 30)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GdiDevice::mutedColor(c.colour, c.background), c.muted) << std::hex << c.colour;
+
+    // The bookkeeping keeps the colours given.
+    GdiDevice device;
+    std::unique_ptr<Pen> pen(createPen(psSolid, 1, rgb(0, 0, 0)));
+    device.selectObject(pen.get());
+    EXPECT_FALSE(device.setMuted(true));
+    EXPECT_TRUE(device.isMuted());
+    device.moveTo(0, 0);
+    device.lineTo(4, 0);
+    ASSERT_EQ(device.log().size(), 1u);
+    EXPECT_EQ(device.log()[0].pen.color, rgb(0, 0, 0));
+    EXPECT_TRUE(device.setMuted(false));
+    device.selectObject(stockBlackPen());
+}

@@ -2,10 +2,13 @@
 // what a window context draws, the file read back, and damaged files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <uemf.h>
 
 #include "app/PrefMgr.h"
 #include "drawing/MetafileOutput.h"
+#include "geometry/devTrans3.h"
 #include "layers/LayerGroup.h"
 #include "platform/Emf.h"
 #include "support/TestFolders.h"
@@ -86,6 +89,63 @@ TEST(MetafileOutput, NarrowOrEmptyAreasAreRefused)
     bool cancelled = true;
     EXPECT_TRUE(renderViewAreaToMetafile(nullptr, 0, 0, 10, 10, nullptr, cancelled).empty());
     EXPECT_FALSE(cancelled);
+}
+
+TEST(MetafileOutput, AreasAreMeasuredByTheTransformOfTheirView)
+{
+    devTrans plan;
+    plan.scale(2.0, 2.0);
+    devTrans3 scene(800.0, 600.0);
+    struct Case
+    {
+        const char* name;
+        const genTrans& transform;
+        DoubleRect area;
+        bool special;
+        bool picture;
+    };
+    const double sceneWidth = 13.0 * scene.getAbsScale();
+    const Case cases[] = {
+        {"plan, 13 units wide", plan, DoubleRect(0, 0, 26, 10), false, true},
+        {"plan, 12 units wide", plan, DoubleRect(0, 0, 24, 10), false, false},
+        {"plan, 12 units in a special window", plan, DoubleRect(0, 0, 24, 10), true, true},
+        {"plan, no height", plan, DoubleRect(0, 10, 100, 10), true, false},
+        {"scene, 13 units wide", scene, DoubleRect(0, 0, sceneWidth, 10), false, scene.getAbsScale() > 0.0},
+        {"scene, not finite", scene, DoubleRect(0, 0, HUGE_VAL, 10), true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(metafileAreaGivesPicture(c.transform, c.area, c.special), c.picture) << c.name;
+}
+
+TEST(MetafileOutput, SceneAreasProjectStraightToOutputPixelsAndColourFollowsTheView)
+{
+    MainLayerGroup group{nullptr, true};
+    MetafileArea request;
+    request.sceneTransform = std::make_shared<devTrans3>(800.0, 600.0);
+    request.area = DoubleRect(100, 100, 300, 200);
+    request.specialWindow = true;
+    request.sizeInches = 2.0;
+    request.resolution = 50;
+    request.colorOutput = false;
+    request.layers = &group;
+    bool drawn = false;
+    const std::vector<uint8_t> bytes = renderAreaToMetafile(request, [&](windContext& context, const DoubleRect& clip) {
+        drawn = true;
+        EXPECT_EQ(clip, DoubleRect(0, 0, 100, 50));
+        // The scene is limited to the area and sized to the output.
+        EXPECT_EQ(request.sceneTransform->getXDev(), 100.0);
+        EXPECT_EQ(request.sceneTransform->getYDev(), 50.0);
+        const Location p = context.modelToDevice(Location(7.0, 9.0));
+        EXPECT_NEAR(p.x, 7.0, 1e-9) << "the context leaves projected points alone";
+        EXPECT_NEAR(p.y, 9.0, 1e-9);
+        EXPECT_FALSE(context.isColorOutput()) << "the view's plan has colour off";
+        drawingContext::penSelector pen(&context, gdi::psSolid, 1, rgbColor(0, 0, 0));
+        context.drawLine(Location(0, 0), Location(90, 40));
+    });
+    EXPECT_TRUE(drawn);
+    const emf::Summary s = emf::readSummary(bytes);
+    ASSERT_TRUE(s.valid) << s.error;
+    EXPECT_EQ(s.count(U_EMR_LINETO), 1u);
 }
 
 TEST(EmfReader, DamagedDataIsRefused)

@@ -374,6 +374,27 @@ TEST_F(WindContextTest, ProjectedFeedbackRoundTripsThroughThePlanView)
     EXPECT_EQ(q.x, 12.0);
 }
 
+TEST_F(WindContextTest, ContextsTakeTheDeviceTransformOfTheirView)
+{
+    // A view object of the table: its own 2D transform.
+    DocumentView setup;
+    devTrans zoomed;
+    zoomed.scale(4.0, -4.0);
+    setup.view.setConversion2D(zoomed);
+    windContext viewed(&setup.view, holder);
+    const Location onPlan = viewed.modelToDevice(Location(3.0, 5.0));
+    EXPECT_NEAR(onPlan.x, 12.0, 1e-9);
+    EXPECT_NEAR(onPlan.y, -20.0, 1e-9);
+
+    // A bare view base has no 2D transform: points map unchanged.
+    VadreViewBase bare;
+    windContext plain(&bare, holder);
+    EXPECT_EQ(plain.getView(), &bare);
+    const Location same = plain.modelToDevice(Location(3.0, 5.0));
+    EXPECT_EQ(same.x, 3.0);
+    EXPECT_EQ(same.y, 5.0);
+}
+
 TEST_F(WindContextTest, MetafileOfAViewAreaRefusesAreasWithoutAPicture)
 {
     DocumentView setup;

@@ -416,19 +416,30 @@ TEST_F(MessagingTest, PostsWhileADialogIsUpAreQueuedForTheNextFlush)
     EXPECT_EQ(dialogCalls[1].mText, "from inside");
 }
 
-TEST_F(MessagingTest, TheRealDialogIsNotBuiltButRestoresTheState)
+TEST_F(MessagingTest, AFailingDialogRestoresTheState)
 {
-    error::implementation::setMessageDialogFunction(nullptr);
+    error::implementation::setMessageDialogFunction(
+        [](const MessageRecord&) -> error::implementation::MessageDialogResult {
+            throw std::runtime_error("the dialog failed");
+        });
     ScopedMessageMode mode(modeDialog);
     Segment2D location = someSegment();
     messaging().post(file(), 120, warningKind, -1, location, "", "needs the dialog");
-    EXPECT_THROW(messaging().flushQueued(), NotBuiltError);
+    EXPECT_THROW(messaging().flushQueued(), std::runtime_error);
     EXPECT_FALSE(messaging().isShowing());
     EXPECT_EQ(MessagingSystem::currentMessageLocation(), nullptr);
     EXPECT_EQ(messaging().queuedCount(), 0u);
     // A flush after the failure works again.
     messaging().post(file(), 121, informationKind, -1, std::nullopt, "", "next");
-    EXPECT_THROW(messaging().flushQueued(), NotBuiltError);
+    EXPECT_THROW(messaging().flushQueued(), std::runtime_error);
+}
+
+TEST_F(MessagingTest, WithoutADisplayTheRealDialogTakesTheDefaultAnswer)
+{
+    error::implementation::setMessageDialogFunction(nullptr);
+    ScopedMessageMode mode(modeDialog);
+    EXPECT_EQ(messaging().ask(file(), 122, questionKind, -1, yesNoCancelButtons, "no display"), answerCancel);
+    EXPECT_EQ(messaging().ask(file(), 123, questionKind, -1, yesNoButtons, "no display"), answerNo);
 }
 
 // ---------------------------------------------------------------------------
@@ -794,4 +805,25 @@ TEST_F(MessagingTest, AnInstanceUsedAfterItsExitTimeDestructionIsMadeAgain)
     ScopedMessageMode mode(modeNativeBox);
     EXPECT_EQ(second.askCode(file(), 251, informationKind, 272099070, okButtons), answerOK);
     EXPECT_TRUE(boxCalls.empty());
+}
+
+TEST(MessageHistoryTest, KeepsTheNewestRecordsAndCountsEveryOne)
+{
+    MessageHistory history;
+    EXPECT_TRUE(history.empty());
+    EXPECT_THROW(history[0], std::out_of_range);
+
+    const size_t total = MessageHistory::kKept + 10;
+    for (size_t i = 0; i < total; ++i)
+        history.push_back(MessageRecord("a.cpp", static_cast<int32_t>(i), informationKind, 1, "m", okButtons, ""));
+
+    // Indices keep counting every record handled, the oldest ones are gone.
+    EXPECT_EQ(history.size(), total);
+    EXPECT_EQ(history.firstKept(), 10u);
+    EXPECT_EQ(history[10].mLine, 10);
+    EXPECT_EQ(history[total - 1].mLine, static_cast<int32_t>(total - 1));
+    EXPECT_EQ(history.back().mLine, static_cast<int32_t>(total - 1));
+    EXPECT_THROW(history[9], std::out_of_range);
+    EXPECT_THROW(history[total], std::out_of_range);
+    EXPECT_EQ(static_cast<size_t>(std::distance(history.begin(), history.end())), MessageHistory::kKept);
 }

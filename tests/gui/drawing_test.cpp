@@ -129,3 +129,22 @@ TEST_F(DrawingPixelsTest, LineStylePreviewOfNothingDrawsNothing)
     for (int x = 0; x < 64; ++x)
         ASSERT_TRUE(white(image, x, 30)) << x;
 }
+
+TEST_F(DrawingPixelsTest, MutedDrawingIsPalerThanThePlanOverIt)
+{
+    gdi::GdiDevice* device = context->getHDC();
+    ASSERT_NE(device, nullptr);
+    {
+        drawingContext::penSelector pen(context.get(), gdi::psSolid, 3, rgbColor(0, 0, 0));
+        device->setMuted(true);
+        context->drawClippedDeviceSegment(Location(2, 10), Location(60, 10));
+        drawingContext::brushSelector brush(context.get(), rgbColor(0, 0, 255));
+        context->fillPolygon({Location(4, 30), Location(20, 30), Location(20, 50), Location(4, 50)});
+        device->setMuted(false);
+        context->drawClippedDeviceSegment(Location(2, 20), Location(60, 20));
+    }
+    const wxImage image = snapshot();
+    EXPECT_TRUE(near(image, 30, 10, 128, 128, 128, 12)) << "a muted black line is mid grey on white";
+    EXPECT_TRUE(near(image, 12, 40, 128, 128, 255, 12)) << "a muted blue fill is pale blue";
+    EXPECT_TRUE(dark(image, 30, 20)) << "drawing after the muted part is full strength";
+}

@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <iterator>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -156,7 +158,7 @@ protected:
         return path;
     }
 
-    ScopedBodyStandIns bodies;
+    std::unique_ptr<ScopedBodyStandIns> bodies = std::make_unique<ScopedBodyStandIns>();
     std::filesystem::path folder;
     frameWindow* frame = nullptr;
     std::unique_ptr<ScopedMessageMode> mLogOnly;
@@ -376,5 +378,161 @@ TEST_F(FrameDocumentsTest, theNewPlanShortcutOpensAWindowThroughTheKeyboard)
     simulator.Char('n', wxMOD_CONTROL);
     pump(300);
     EXPECT_EQ(planWindows().size(), 2u);
+}
+
+// A part of the plan file that a later part of the program writes and
+// reads: here it is not there, as in the running program today.
+void writeMissingPart(const genPlanInfo&, baseIOStream&, int32_t) { QV_NOT_BUILT("laterPart::writeDefaults"); }
+void readMissingPart(genPlanInfo&, baseIOStream&, int32_t) { QV_NOT_BUILT("laterPart::readDefaults"); }
+int32_t oneEntry(const genPlanInfo&) { return 1; }
+
+// The names and contents of the files of a folder.
+std::map<std::string, std::string> folderContents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        contents[entry.path().filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return contents;
+}
+
+class FrameRefusalTest : public FrameDocumentsTest
+{
+protected:
+    // Every body of the plan-wide defaults needs the missing part.
+    void withMissingPart(bool reading, bool writing)
+    {
+        bodies.reset();
+        for (int32_t i = 0; i < static_cast<int32_t>(genPlanInfoBody::count); ++i) {
+            const auto body = static_cast<genPlanInfoBody>(i);
+            genPlanInfoBodyHooks hooks = genPlanInfoBodies::hooksOf(body);
+            if (reading)
+                hooks.read = &readMissingPart;
+            if (writing) {
+                hooks.write = &writeMissingPart;
+                hooks.count = &oneEntry;
+            }
+            previous.emplace_back(body, genPlanInfoBodies::registerHooks(body, hooks));
+        }
+    }
+    void TearDown() override
+    {
+        for (auto entry = previous.rbegin(); entry != previous.rend(); ++entry)
+            genPlanInfoBodies::registerHooks(entry->first, entry->second);
+        previous.clear();
+        FrameDocumentsTest::TearDown();
+    }
+
+    // The message that names the missing part, when there is one.
+    std::string notBuiltMessage() const
+    {
+        const auto& history = MessagingSystem::instance().history();
+        for (size_t i = historyStart; i < history.size(); ++i)
+            if (history[i].mText.find("laterPart::") != std::string::npos)
+                return history[i].mText;
+        return std::string();
+    }
+
+    std::vector<std::pair<genPlanInfoBody, genPlanInfoBodyHooks>> previous;
+};
+
+TEST_F(FrameRefusalTest, saveAsThatNeedsAMissingPartWritesNothingAndKeepsTheDocument)
+{
+    withMissingPart(false, true);
+    ASSERT_TRUE(frame->routeCommand(101));
+    pump();
+    FloorPlanWindow* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    Document& document = *window->getView().getDocPtr();
+    document.markModified();
+    const int32_t changes = document.getModificationCount();
+    const std::string title = window->GetTitle().utf8_string();
+    const std::deque<std::string> recentBefore = MenuManager::instance().recentFiles();
+    const std::string path = (folder / "Refused.plan").string();
+    answers.push_back(path);
+
+    wxCommandEvent saveAs(wxEVT_MENU, 104);
+    window->GetEventHandler()->ProcessEvent(saveAs);
+    pump();
+
+    EXPECT_TRUE(folderContents(folder).empty()) << messagesSince(historyStart);
+    EXPECT_TRUE(document.getPathName().empty());
+    EXPECT_EQ(document.getModificationCount(), changes);
+    EXPECT_EQ(window->GetTitle().utf8_string(), title);
+    EXPECT_EQ(MenuManager::instance().recentFiles(), recentBefore);
+    const std::string message = notBuiltMessage();
+    EXPECT_NE(message.find("\"laterPart::writeDefaults\""), std::string::npos) << messagesSince(historyStart);
+    EXPECT_NE(message.find("cannot be saved"), std::string::npos) << message;
+    EXPECT_NE(frame->lastStatusText().Find("laterPart::writeDefaults"), wxNOT_FOUND);
+}
+
+TEST_F(FrameRefusalTest, saveOverAFileThatNeedsAMissingPartLeavesTheFileAsItWas)
+{
+    const std::string path = savedPlan("Kept.plan");
+    FloorPlanWindow* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    Document& document = *window->getView().getDocPtr();
+    const std::map<std::string, std::string> before = folderContents(folder);
+    ASSERT_EQ(before.count("Kept.plan"), 1u);
+
+    withMissingPart(false, true);
+    document.markModified();
+    wxCommandEvent save(wxEVT_MENU, 105);
+    window->GetEventHandler()->ProcessEvent(save);
+    pump();
+
+    EXPECT_EQ(folderContents(folder), before) << messagesSince(historyStart);
+    EXPECT_EQ(document.getPathName(), path);
+    EXPECT_GT(document.getModificationCount(), 0);
+    EXPECT_NE(notBuiltMessage().find("laterPart::writeDefaults"), std::string::npos) << messagesSince(historyStart);
+}
+
+TEST_F(FrameRefusalTest, closingWithASaveThatNeedsAMissingPartKeepsTheWindow)
+{
+    withMissingPart(false, true);
+    ASSERT_TRUE(frame->routeCommand(101));
+    pump();
+    FloorPlanWindow* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    window->getView().getDocPtr()->markModified();
+    answers.push_back((folder / "Closing.plan").string());
+    saveAnswer = 6; // yes, save
+
+    window->Close(false);
+    pump();
+
+    EXPECT_EQ(questions.size(), 1u);
+    ASSERT_EQ(planWindows().size(), 1u);
+    EXPECT_EQ(countLiveViews(), 1);
+    EXPECT_TRUE(planWindows().front()->getView().getDocPtr()->getPathName().empty());
+    EXPECT_GT(planWindows().front()->getView().getDocPtr()->getModificationCount(), 0);
+    EXPECT_TRUE(folderContents(folder).empty());
+    EXPECT_NE(notBuiltMessage().find("laterPart::writeDefaults"), std::string::npos) << messagesSince(historyStart);
+}
+
+TEST_F(FrameRefusalTest, openingAFileThatNeedsAMissingPartOpensNothingAndLeavesTheFile)
+{
+    const std::string path = savedPlan("Later.plan");
+    onlyWindow()->Close(false);
+    pump();
+    const std::map<std::string, std::string> before = folderContents(folder);
+    const std::deque<std::string> recentBefore = MenuManager::instance().recentFiles();
+    const size_t documentsBefore = Document::documentCount();
+
+    withMissingPart(true, false);
+    answers.push_back(path);
+    ASSERT_TRUE(frame->routeCommand(102));
+    pump(100);
+
+    EXPECT_TRUE(planWindows().empty());
+    EXPECT_EQ(countLiveViews(), 0);
+    EXPECT_EQ(Document::documentCount(), documentsBefore);
+    EXPECT_EQ(MenuManager::instance().recentFiles(), recentBefore);
+    EXPECT_EQ(folderContents(folder), before);
+    const std::string message = notBuiltMessage();
+    EXPECT_NE(message.find("\"laterPart::readDefaults\""), std::string::npos) << messagesSince(historyStart);
+    EXPECT_NE(message.find("cannot be opened"), std::string::npos) << message;
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/region.h>
 
 #include "drawing/MemoryContext.h"
 #include "drawing/WindowBackBuffer.h"
@@ -182,6 +183,147 @@ TEST(WindContextWindow, DrawingOutsideAPaintEventGoesToTheBackBuffer)
     frame->Destroy();
     wxTheApp->ProcessIdle();
     EXPECT_FALSE(WindowBackBuffer::hasBuffer(frame));
+}
+
+namespace
+{
+// A window whose picture is a pale blue client area crossed by a black
+// horizontal line at y = 20: what its paint handler would draw.
+struct PicturedWindow
+{
+    PicturedWindow()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "picture", wxDefaultPosition, wxSize(200, 150));
+        frame->SetClientSize(100, 80);
+        frame->Show();
+        WindowBackBuffer::setRenderer(frame, [this](wxDC& dc, const wxRect& area) {
+            ++renders;
+            rendered.Union(area);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxColour(200, 200, 255)));
+            dc.DrawRectangle(area);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.DrawLine(0, 20, 100, 20);
+        });
+    }
+    ~PicturedWindow()
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    // What a paint of the area shows on a white screen.
+    wxImage paint(const wxRect& area)
+    {
+        wxBitmap screen(100, 80, 24);
+        {
+            wxMemoryDC paintDC(screen);
+            paintDC.SetBackground(*wxWHITE_BRUSH);
+            paintDC.Clear();
+            EXPECT_TRUE(WindowBackBuffer::paint(frame, paintDC, area));
+        }
+        return screen.ConvertToImage();
+    }
+    // A red vertical line at x = 50 drawn outside the paint event.
+    void drawOutsidePaint()
+    {
+        windContext context(&group, frame);
+        ASSERT_TRUE(context.hasDevice());
+        context.setThickLines(false);
+        drawingContext::penSelector pen(&context, gdi::psSolid, 1, rgbColor(255, 0, 0));
+        context.drawLine(Location(50, 5), Location(50, 40));
+    }
+
+    MainLayerGroup group{nullptr, true};
+    wxFrame* frame = nullptr;
+    int renders = 0;
+    wxRegion rendered;
+};
+
+bool isPlanBlue(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) == 200 && image.GetGreen(x, y) == 200 && image.GetBlue(x, y) == 255;
+}
+bool isRed(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60;
+}
+} // namespace
+
+TEST(WindowBackBufferPaint, PaintRendersThePictureIntoTheBufferThenCopiesIt)
+{
+    PicturedWindow window;
+    const wxImage shown = window.paint(wxRect(0, 0, 100, 80));
+    EXPECT_EQ(window.renders, 1);
+    EXPECT_TRUE(isPlanBlue(shown, 10, 50));
+    EXPECT_LT(shown.GetRed(30, 20), 60) << "the plan's line";
+    EXPECT_TRUE(WindowBackBuffer::holdsWholePicture(window.frame));
+
+    // A paint of a part renders that part only and copies it alone.
+    window.rendered.Clear();
+    const wxImage part = window.paint(wxRect(0, 0, 40, 30));
+    EXPECT_EQ(window.renders, 2);
+    EXPECT_EQ(window.rendered.GetBox(), wxRect(0, 0, 40, 30));
+    EXPECT_TRUE(isPlanBlue(part, 10, 10));
+    EXPECT_EQ(part.GetRed(70, 60), 255) << "outside the update area the screen is untouched";
+}
+
+TEST(WindowBackBufferPaint, DrawingOutsidePaintLandsOnTheWholePictureAndIsShownUnchanged)
+{
+    PicturedWindow window;
+    // No paint yet: the buffer holds no picture, and the drawing completes
+    // it before drawing on it.
+    window.drawOutsidePaint();
+    EXPECT_EQ(window.renders, 1);
+    EXPECT_TRUE(WindowBackBuffer::holdsWholePicture(window.frame));
+    const wxImage buffered = WindowBackBuffer::forWindow(window.frame)->ConvertToImage();
+    EXPECT_TRUE(isPlanBlue(buffered, 10, 50)) << "not a white buffer";
+    EXPECT_TRUE(isRed(buffered, 50, 30));
+
+    // The paint that the drawing asked for shows the buffer as it is.
+    const wxImage shown = window.paint(wxRect(40, 0, 20, 50));
+    EXPECT_EQ(window.renders, 1) << "nothing rendered over the drawing";
+    EXPECT_TRUE(isRed(shown, 50, 30));
+    EXPECT_LT(shown.GetRed(45, 20), 60) << "the plan's line under it";
+    EXPECT_TRUE(isPlanBlue(shown, 45, 10));
+
+    // Once shown, a later paint of the area renders the picture again.
+    const wxImage again = window.paint(wxRect(40, 0, 20, 50));
+    EXPECT_EQ(window.renders, 2);
+    EXPECT_TRUE(isPlanBlue(again, 50, 30)) << "the picture replaced the drawing";
+
+    // An area marked out of date is rendered even when drawing asked to show it.
+    window.drawOutsidePaint();
+    const wxRect all(0, 0, 100, 80);
+    WindowBackBuffer::invalidate(window.frame, &all);
+    EXPECT_FALSE(WindowBackBuffer::holdsWholePicture(window.frame));
+    const wxImage invalidated = window.paint(wxRect(40, 0, 20, 50));
+    EXPECT_TRUE(isPlanBlue(invalidated, 50, 30));
+}
+
+TEST(WindowBackBufferPaint, OneDrawingAtATimeAndPaintsMeanwhileAreRenderedAfterwards)
+{
+    PicturedWindow window;
+    window.paint(wxRect(0, 0, 100, 80));
+    const int before = window.renders;
+    {
+        std::unique_ptr<wxDC> first = WindowBackBuffer::makeBufferDC(window.frame);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(WindowBackBuffer::makeBufferDC(window.frame).get(), nullptr) << "the bitmap is taken";
+        first->SetPen(*wxRED_PEN);
+        first->DrawLine(10, 60, 90, 60);
+        // A paint meanwhile copies what the drawing has, without rendering.
+        const wxImage meanwhile = window.paint(wxRect(0, 50, 100, 20));
+        EXPECT_EQ(window.renders, before);
+        EXPECT_TRUE(isRed(meanwhile, 50, 60));
+    }
+    EXPECT_NE(WindowBackBuffer::makeBufferDC(window.frame).get(), nullptr) << "free again";
+
+    // A picture out of date is rendered again before drawing lands on it.
+    WindowBackBuffer::invalidate(window.frame, nullptr);
+    EXPECT_FALSE(WindowBackBuffer::holdsWholePicture(window.frame));
+    window.drawOutsidePaint();
+    EXPECT_EQ(window.renders, before + 1);
+    EXPECT_TRUE(WindowBackBuffer::holdsWholePicture(window.frame));
 }
 
 namespace

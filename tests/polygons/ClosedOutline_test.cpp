@@ -215,6 +215,11 @@ TEST(ClosedOutline, CopiesRegionMembershipAndMoves)
     EXPECT_TRUE(outer->isPointInArea(Location(101, 1)));
     EXPECT_FALSE(outer->isPointInArea(Location(103, 3)));
     EXPECT_TRUE(outer->isPointInArea(Location(105, 3)));
+    // An offset moves the holes once, with their outline.
+    outer->offsetBy(Direction2D(0.0, 50.0));
+    EXPECT_FALSE(outer->isPointInArea(Location(103, 53)));
+    EXPECT_TRUE(outer->isPointInArea(Location(105, 53)));
+    EXPECT_FALSE(outer->isPointInArea(Location(103, 103)));
     // The copy did not move.
     EXPECT_FALSE(withHoles->isPointInArea(Location(3, 3)));
     EXPECT_TRUE(withHoles->isPointInArea(Location(5, 3)));
@@ -422,5 +427,17 @@ TEST(ClosedOutline, LegacyChainLinksHolesToTheOutlineBefore)
     EXPECT_EQ(holesOf(*outer), (std::vector<polyLineS*>{h1, h2}));
     EXPECT_EQ(h2->getContainer(), outer.get());
     EXPECT_EQ(outer->getLegacyValue(1), 1);
+
+    // The outline linked last is gone: the next legacy hole finds no
+    // outline instead of a dangling one.
+    {
+        std::unique_ptr<polyLineS> gone(rect(20, 20, 30, 30));
+        readLegacy(*gone, 1, 1);
+    }
+    std::unique_ptr<polyLineS> orphan(rect(21, 21, 22, 22));
+    const size_t beforeOrphan = countCode(static_cast<int32_t>(polyLineS::msgLegacyHoleWithoutOutline));
+    readLegacy(*orphan, 1, 0);
+    EXPECT_EQ(countCode(static_cast<int32_t>(polyLineS::msgLegacyHoleWithoutOutline)), beforeOrphan + 1);
+    EXPECT_TRUE(orphan->isOutermost());
     polyLineS::resetLegacyChain();
 }

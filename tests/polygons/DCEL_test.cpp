@@ -94,7 +94,7 @@ TEST(DCELOverlay, FaceAttributesSayWhichInputsCoverEachSide)
     int both = 0, none = 0, onlyA = 0, onlyB = 0;
     for (DCELHalfEdge* h : d.findBoundaryCycles())
     {
-        ASSERT_NE(h->m_pFaceAttributes, nullptr);
+        ASSERT_NE(h->m_pFaceSet, nullptr);
         const bool inA = !h->faceAttributes().getAttribute(0).outside;
         const bool inB = !h->faceAttributes().getAttribute(1).outside;
         both += inA && inB;

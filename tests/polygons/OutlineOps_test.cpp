@@ -281,3 +281,29 @@ TEST(OutlineOps, FailureRecordHoldsTheOperandsAsOutlineRecords)
     // A folder that does not exist: nothing is written, nothing thrown.
     EXPECT_NO_THROW(info.writeFile(folder + "/missing/case.plydbg"));
 }
+
+TEST(OutlineOps, SplineOutlinesTakePartAsTheirCurve)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    auto curved = square<polyLineS2>(0, 0, 10, 10);
+    curved->makeSpline();
+    const double curveArea = std::fabs(curved->getSignedAreaRaw());
+    ASSERT_GT(curveArea, 100.0) << "the curve bulges out of its control square";
+
+    std::vector<const Line*> byTag;
+    const PolyRegion region = regionFromPolyLine(*curved, 0, &byTag);
+    EXPECT_GT(region.outer.size(), 4u);
+    EXPECT_EQ(byTag.size(), region.outer.size());
+    EXPECT_NEAR(std::fabs(region.area()), curveArea, 1e-6);
+
+    // A union with a square inside the curve's bulge answers the curve, made
+    // of straight segments and without spline form.
+    auto inside = square<polyLineS2>(-0.5, 4, 0.5, 6);
+    PolyLineOpResult united = unionOutlines({curved.get(), inside.get()});
+    ASSERT_TRUE(united.ok) << united.message;
+    ASSERT_EQ(united.outlines.size(), 1u);
+    auto* result = dynamic_cast<polyLineS2*>(united.outlines.front().get());
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->isSpline());
+    EXPECT_NEAR(std::fabs(result->getSignedAreaRaw()), curveArea, 1e-6);
+}

@@ -1,0 +1,23 @@
+#include "Roof/roofParms.h"
+
+#include "error/NotBuilt.h"
+
+int16_t roofParmsA::getValue(int32_t) const
+{
+    QV_NOT_BUILT("roofParmsA::getValue");
+}
+
+roofParmsA* roofParms::getItem(int32_t) const
+{
+    QV_NOT_BUILT("roofParms::getItem");
+}
+
+uint32_t roofParms::getFlags() const
+{
+    QV_NOT_BUILT("roofParms::getFlags");
+}
+
+uint8_t roofParms::getLineOption() const
+{
+    QV_NOT_BUILT("roofParms::getLineOption");
+}

@@ -1,0 +1,24 @@
+// roofParms: the document's roof defaults and roof-generation settings,
+// with one roofParmsA entry of 16-bit structure values per floor. The
+// record, the defaults and the generator settings belong to the roofs.
+#pragma once
+
+#include <cstdint>
+
+class roofParmsA
+{
+public:
+    // Value i of the entry.
+    int16_t getValue(int32_t index) const;
+};
+
+class roofParms
+{
+public:
+    // The entry of floor index k.
+    roofParmsA* getItem(int32_t k) const;
+    // The option bits of roof building.
+    uint32_t getFlags() const;
+    // The option byte that gable and eave lines consult.
+    uint8_t getLineOption() const;
+};

@@ -1,0 +1,387 @@
+#include "polygons/PlaneSweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "polygons/DCEL.h"
+#include "polygons/PolyOpDiagnostics.h"
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+// Direction of an edge leaving its upper end, for the left-to-right order
+// below the vertex: (-pi, 0], down-left first; slightly upward counts as
+// horizontal.
+double downwardAngle(const SegmentGeometry& g)
+{
+    const double a = g.tangentAngleAtStart();
+    const double dx = std::cos(a);
+    const double dy = std::min(0.0, std::sin(a));
+    double angle = std::atan2(dy, dx);
+    if (angle >= kPi)
+        angle -= 2.0 * kPi;
+    if (dy == 0.0 && dx < 0.0)
+        angle = -kPi;
+    return angle;
+}
+
+SegmentGeometry leavingGeometry(const DCELEdgePair* e, const DCELVertex* v)
+{
+    return v == e->m_pVtx1 ? e->m_geometry : e->m_geometry.reversed();
+}
+}
+
+// --- status ---------------------------------------------------------------
+
+SweepStatus::SweepStatus(size_t capacity)
+{
+    m_pool.reserve(capacity);
+}
+
+void SweepStatus::rotateUp(SweepNode* x)
+{
+    SweepNode* p = x->parent;
+    SweepNode* g = p->parent;
+    if (x == p->left)
+    {
+        p->left = x->right;
+        if (x->right)
+            x->right->parent = p;
+        x->right = p;
+    }
+    else
+    {
+        p->right = x->left;
+        if (x->left)
+            x->left->parent = p;
+        x->left = p;
+    }
+    p->parent = x;
+    x->parent = g;
+    if (g == nullptr)
+        m_root = x;
+    else if (g->left == p)
+        g->left = x;
+    else
+        g->right = x;
+}
+
+SweepNode* SweepStatus::insertAfter(SweepNode* pos, DCELEdgePair* edge)
+{
+    reportPolyLineOpAssert(m_pool.size() < m_pool.capacity(), "SweepStatus::insertAfter() - status is full.");
+    m_pool.emplace_back();
+    SweepNode* node = &m_pool.back();
+    node->edge = edge;
+    m_seed ^= m_seed << 13;
+    m_seed ^= m_seed >> 17;
+    m_seed ^= m_seed << 5;
+    node->priority = m_seed;
+
+    // The list.
+    node->prev = pos;
+    node->next = pos ? pos->next : m_first;
+    if (node->next)
+        node->next->prev = node;
+    if (pos)
+        pos->next = node;
+    else
+        m_first = node;
+
+    // The tree: the new node goes in as the in-order neighbour of its list
+    // neighbours, then rises by priority.
+    if (m_root == nullptr)
+        m_root = node;
+    else if (pos == nullptr)
+    {
+        node->next->left = node; // the old leftmost node has no left child
+        node->parent = node->next;
+    }
+    else if (pos->right == nullptr)
+    {
+        pos->right = node;
+        node->parent = pos;
+    }
+    else
+    {
+        node->next->left = node; // leftmost of pos's right subtree
+        node->parent = node->next;
+    }
+    while (node->parent && node->priority < node->parent->priority)
+        rotateUp(node);
+    ++m_size;
+    return node;
+}
+
+void SweepStatus::erase(SweepNode* node)
+{
+    while (node->left || node->right)
+    {
+        SweepNode* child = !node->left    ? node->right
+                           : !node->right ? node->left
+                           : (node->left->priority < node->right->priority ? node->left : node->right);
+        rotateUp(child);
+    }
+    if (node->parent == nullptr)
+        m_root = nullptr;
+    else if (node->parent->left == node)
+        node->parent->left = nullptr;
+    else
+        node->parent->right = nullptr;
+    if (node->prev)
+        node->prev->next = node->next;
+    else
+        m_first = node->next;
+    if (node->next)
+        node->next->prev = node->prev;
+    node->parent = node->prev = node->next = nullptr;
+    node->edge = nullptr;
+    --m_size;
+}
+
+SweepNode* SweepStatus::lastLeftOf(double x, double y) const
+{
+    SweepNode* best = nullptr;
+    for (SweepNode* n = m_root; n != nullptr;)
+    {
+        if (n->edge->xAtY(y) < x)
+        {
+            best = n;
+            n = n->right;
+        }
+        else
+        {
+            n = n->left;
+        }
+    }
+    return best;
+}
+
+std::vector<DCELEdgePair*> SweepStatus::edges() const
+{
+    std::vector<DCELEdgePair*> out;
+    for (SweepNode* n = m_first; n; n = n->next)
+        out.push_back(n->edge);
+    return out;
+}
+
+// --- events ---------------------------------------------------------------
+
+EventPoint::EventPoint(DCELVertex* vertex) : m_vertex(vertex)
+{
+    reportPolyLineOpAssert(vertex != nullptr, "EventPoint::EventPoint() - bad pointer to DCELVertex.");
+}
+
+void EventPoint::addEdgeForWhichThisIsUpperEndpt(DCELEdgePair* pair)
+{
+    reportPolyLineOpAssert(pair != nullptr && pair->getUpperVtx() == m_vertex,
+                           "EventPoint::addEdgeForWhichThisIsUpperEndpt() - This is not upper endpoint of edge pair.");
+    m_upperEdges.push_back(pair);
+}
+
+bool edgeLeavesLeftOf(const DCELEdgePair* a, const DCELEdgePair* b, const DCELVertex* v)
+{
+    if (a == nullptr || b == nullptr || a == b)
+        return false;
+    const SegmentGeometry ga = leavingGeometry(a, v);
+    const SegmentGeometry gb = leavingGeometry(b, v);
+    const double angleA = downwardAngle(ga);
+    const double angleB = downwardAngle(gb);
+    if (std::fabs(angleA - angleB) > 1e-10)
+        return angleA < angleB;
+    // Equal directions: the one bending left (clockwise when running down)
+    // lies left below the vertex.
+    if (ga.curvature() != gb.curvature())
+        return ga.curvature() < gb.curvature();
+    return a->id < b->id;
+}
+
+void EventPoint::sortUpperEdges()
+{
+    std::sort(m_upperEdges.begin(), m_upperEdges.end(),
+              [this](const DCELEdgePair* a, const DCELEdgePair* b) { return edgeLeavesLeftOf(a, b, m_vertex); });
+}
+
+// --- handlers -------------------------------------------------------------
+
+void EventPointHandler::setMustRerun()
+{
+    m_mustRerun = true;
+    reportPolyLineOpAssert(false,
+                           "EventPointHandler::setMustRerun() - shouldn't have to rerun if segments have been pre-subdivided.");
+}
+
+void EventPointHandler::preRun()
+{
+    m_dcel.rebuildIncidence();
+    for (DCELEdgePair* e : m_dcel.edgePairs())
+    {
+        e->m_pStatusNode = nullptr;
+        for (DCELHalfEdge& h : e->m_half)
+        {
+            h.m_pFaceSet = nullptr;
+            h.m_pNextEdge = h.m_pPrevEdge = nullptr;
+        }
+    }
+}
+
+void EventPointHandler::postRun()
+{
+    for (DCELEdgePair* e : m_dcel.edgePairs())
+    {
+        reportPolyLineOpAssert(e->m_pStatusNode == nullptr, "DCEL::planeSweep() - an edge was left in the sweep status.");
+        for (DCELHalfEdge& h : e->m_half)
+            reportPolyLineOpAssert(h.m_pNextEdge != nullptr && h.m_pPrevEdge != nullptr,
+                                   "DCEL::findBoundaryCycles() - disconnected loop.");
+    }
+    m_dcel.checkCycleRegions();
+}
+
+void EventPointHandler::OnHandleEventPoint(EventPoint& event, SweepStatus& status, SweepNode* leftNeighbor,
+                                           const std::vector<SweepNode*>& run, std::vector<SweepNode*>& inserted)
+{
+    for (SweepNode* n : run)
+    {
+        n->edge->m_pStatusNode = nullptr;
+        status.erase(n);
+    }
+    inserted.clear();
+    SweepNode* pos = leftNeighbor;
+    for (DCELEdgePair* e : event.upperEdges())
+    {
+        reportPolyLineOpAssert(e->m_pStatusNode == nullptr, "EventPointHandler::OnHandleEventPoint - edge already in the status.");
+        pos = status.insertAfter(pos, e);
+        e->m_pStatusNode = pos;
+        inserted.push_back(pos);
+    }
+}
+
+void EventPointHandler::OnUpdateAttributes(SweepStatus&, SweepNode*, const std::vector<SweepNode*>&)
+{
+}
+
+void AttributeUpdateHandler::OnUpdateAttributes(SweepStatus&, SweepNode* leftNeighbor,
+                                                const std::vector<SweepNode*>& inserted)
+{
+    // The region just left of the vertex is the one right of the edge to its
+    // left (or the unbounded region). The edges already in the status keep
+    // their regions: nothing changed between them.
+    const DCELRegionSet* running = m_dcel.outsideRegion();
+    if (leftNeighbor != nullptr)
+    {
+        running = leftNeighbor->edge->upwardHalfEdge()->m_pFaceSet;
+        reportPolyLineOpAssert(running != nullptr, "AttributeUpdateHandler::OnUpdateAttributes - bad left of right node.");
+    }
+    for (SweepNode* n : inserted)
+    {
+        reportPolyLineOpAssert(n != nullptr && n->edge != nullptr,
+                               "AttributeUpdateHandler::OnUpdateAttributes - bad left of right node.");
+        DCELHalfEdge* down = n->edge->downwardHalfEdge();
+        DCELHalfEdge* up = n->edge->upwardHalfEdge();
+        down->m_pFaceSet = running;
+        running = m_dcel.crossInto(running, up);
+        up->m_pFaceSet = running;
+    }
+}
+
+void OverlayHandler::OnHandleEventPoint(EventPoint& event, SweepStatus& status, SweepNode* leftNeighbor,
+                                        const std::vector<SweepNode*>& run, std::vector<SweepNode*>& inserted)
+{
+    m_dcel.updateIncidentEdgeConnections(event.vertex());
+    EventPointHandler::OnHandleEventPoint(event, status, leftNeighbor, run, inserted);
+}
+
+// --- the sweep ------------------------------------------------------------
+
+void HandleEventPoint(EventPoint& event, SweepStatus& status, DCEL&, EventPointHandler& handler)
+{
+    DCELVertex* p = event.vertex();
+    std::vector<SweepNode*> run;
+    for (DCELHalfEdge* he : p->m_outgoing)
+    {
+        DCELEdgePair* e = he->m_pEdgePair;
+        if (e->getLowerVtx() != p)
+            continue;
+        reportPolyLineOpAssert(e->m_pStatusNode != nullptr, "HandleEventPoint() - an edge ending here is not in the status.");
+        e->m_pStatusNode->inRun = true;
+        run.push_back(e->m_pStatusNode);
+    }
+
+    SweepNode* left = nullptr;
+    SweepNode* right = nullptr;
+    if (run.empty())
+    {
+        left = status.lastLeftOf(p->loc.x, p->loc.y);
+        right = left ? left->next : status.first();
+    }
+    else
+    {
+        // The edges ending here lie side by side in the status; an edge
+        // between them would pass through the vertex.
+        size_t starts = 0;
+        for (SweepNode* n : run)
+        {
+            if (n->prev == nullptr || !n->prev->inRun)
+            {
+                ++starts;
+                left = n->prev;
+            }
+            if (n->next == nullptr || !n->next->inRun)
+                right = n->next;
+        }
+        for (SweepNode* n : run)
+            n->inRun = false;
+        reportPolyLineOpAssert(starts == 1, "OverlayHandler::OnHandleEventPoint - shouldn't have found a contained vertex "
+                                            "if segments have been presubdivided.");
+    }
+    // No edge may pass through the vertex without ending there.
+    for (SweepNode* n : {left, right})
+        if (n != nullptr)
+            reportPolyLineOpAssert(n->edge->horizDistToVtx(p) != 0.0,
+                                   "OverlayHandler::OnHandleEventPoint - shouldn't have found a contained vertex if "
+                                   "segments have been presubdivided.");
+    p->m_pLeftNeighbor = left ? left->edge : nullptr;
+    p->m_pRightNeighbor = right ? right->edge : nullptr;
+
+    std::vector<SweepNode*> inserted;
+    handler.OnHandleEventPoint(event, status, left, run, inserted);
+    if (!handler.mustRerun())
+        handler.OnUpdateAttributes(status, left, inserted);
+}
+
+void DCEL::planeSweep(EventPointHandler& handler)
+{
+    for (size_t runs = 0;; ++runs)
+    {
+        reportPolyLineOpAssert(runs <= m_edgePairs.size(), "DCEL::planeSweep() - number of runs exceeds number of edges.");
+        m_sweepValid = false;
+        handler.clearMustRerun();
+        handler.preRun();
+
+        const std::vector<DCELVertex*> order = orderVerticesForSweep();
+        std::vector<EventPoint> queue;
+        queue.reserve(order.size());
+        for (DCELVertex* v : order)
+        {
+            queue.emplace_back(v);
+            for (DCELHalfEdge* he : v->m_outgoing)
+                if (he->m_pEdgePair->getUpperVtx() == v)
+                    queue.back().addEdgeForWhichThisIsUpperEndpt(he->m_pEdgePair);
+            queue.back().sortUpperEdges();
+        }
+
+        SweepStatus status(m_edgePairs.size());
+        for (EventPoint& ev : queue)
+        {
+            HandleEventPoint(ev, status, *this, handler);
+            if (handler.mustRerun())
+                break;
+        }
+        if (!handler.mustRerun())
+        {
+            handler.postRun();
+            m_sweepValid = true;
+            return;
+        }
+    }
+}

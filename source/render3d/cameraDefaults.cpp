@@ -1,0 +1,11 @@
+#include "render3d/cameraDefaults.h"
+
+#include "error/NotBuilt.h"
+
+namespace cameraDefaults
+{
+void clearLegacyValue(lobject&)
+{
+    QV_NOT_BUILT("camera::clearLegacyValue");
+}
+} // namespace cameraDefaults

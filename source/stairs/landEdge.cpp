@@ -1,0 +1,15 @@
+#include "stairs/landEdge.h"
+
+#include "error/NotBuilt.h"
+
+landEdge::landEdge()
+{
+    QV_NOT_BUILT("landEdge::landEdge");
+}
+
+landEdge::~landEdge() = default;
+
+int32_t landEdge::getPathIndex() const
+{
+    QV_NOT_BUILT("landEdge::getPathIndex");
+}
