@@ -6,6 +6,8 @@
 #include <new>
 
 #include <wx/cmdline.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/fs_arc.h>
@@ -22,6 +24,7 @@
 #include "app/mdiWindow.h"
 #include "app/PrefMgr.h"
 #include "app/UpdateCheck.h"
+#include "platform/NativeMessageBox.h"
 #include "DialogWidgets/FontFaceList.h"
 #include "error/Checks.h"
 #include "error/MessageLog.h"
@@ -118,6 +121,9 @@ public:
     {
         if (gFrameWindow)
             gFrameWindow->routeCommand(kOpenFileCommand, &path);
+        // What the opening posted (a damaged file, a newer version) is
+        // shown now, as after File > Open.
+        MessagingSystem::instance().flushQueued();
     }
     bool postStartupCommand() override
     {
@@ -163,19 +169,42 @@ int virtualKeyOf(int keyCode)
     }
 }
 
-void onTerminateSignal(int)
+// Closes the main window once no dialog's loop runs any more: the code that
+// opened a dialog is still on the stack then, and may be the main window's.
+void closeMainWindowWhenBack()
 {
-    // A request to end (the session ends, kill): close the main window the
-    // usual way so the session is closed and the preferences are kept.
-    if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {
+    if (!wxTheApp)
+        return;
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    if (active != nullptr && active != wxTheApp->GetMainLoop()) {
+        wxTheApp->CallAfter([] { closeMainWindowWhenBack(); });
+        return;
+    }
+    if (wxWindow* top = wxTheApp->GetTopWindow()) {
         top->Close(true);
         // The closed window goes at the next idle time: make sure one comes
         // even when no input arrives.
         wxWakeUpIdle();
     }
-    else if (wxTheApp) {
+    else {
         wxTheApp->ExitMainLoop();
     }
+}
+
+void onTerminateSignal(int)
+{
+    // A request to end (the session ends, kill): close the main window the
+    // usual way so the session is closed and the preferences are kept.
+    // A message or dialog waiting for an answer is answered "none" first,
+    // and no new one is shown, so the program does not wait for a person
+    // who is not there.
+    platform::stopShowingWindows();
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    }
+    closeMainWindowWhenBack();
 }
 
 void addImageHandler(wxImageHandler* handler)

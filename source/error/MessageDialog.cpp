@@ -15,10 +15,12 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "app/AppServices.h"
 #include "app/ResourceStrings.h"
 #include "error/ErrorReport.h"
+#include "platform/NativeMessageBox.h"
 #include "platform/TextEncoding.h"
 
 namespace error::implementation
@@ -231,7 +233,7 @@ void MessageDialog::onSendReport(wxCommandEvent&)
 MessageDialogResult showMessageDialog(const MessageRecord& record)
 {
     auto* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
-    if (app == nullptr) {
+    if (app == nullptr || !platform::canShowWindows()) {
         // No windows can be shown (a program run without a display): the
         // message goes to the error output and takes the default answer.
         std::fprintf(stderr, "%s: %s\n", record.mKind.name.c_str(), record.mText.c_str());
@@ -240,9 +242,17 @@ MessageDialogResult showMessageDialog(const MessageRecord& record)
     wxWindow* parent = app->GetTopWindow();
     if (wxWindow* active = wxGetActiveWindow())
         parent = wxGetTopLevelParent(active);
-    MessageDialog dialog(parent, record);
-    dialog.showModal();
-    return {dialog.answer(), dialog.remember()};
+    // On the heap: the dialog is a child of its parent, which may be closed
+    // (the program asked to end) while the dialog runs and then deletes it.
+    auto* dialog = new MessageDialog(parent, record);
+    wxWeakRef<MessageDialog> alive(dialog);
+    dialog->showModal();
+    MessageDialogResult result;
+    if (alive) {
+        result = {alive->answer(), alive->remember()};
+        alive->Destroy();
+    }
+    return result;
 }
 
 MessageDialogResult runMessageDialog(const MessageRecord& record)

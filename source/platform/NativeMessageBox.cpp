@@ -3,11 +3,14 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+// After msgdlg.h, which it builds on.
+#include <wx/generic/msgdlgg.h>
 #include <wx/strconv.h>
 #include <wx/thread.h>
 
@@ -28,13 +31,7 @@ bool hasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-bool canShowWindows()
-{
-    // Asked through the console base: the application object may be a
-    // console one, which is no wxApp.
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    return app != nullptr && app->IsGUI() && hasDisplay() && wxIsMainThread();
-}
+std::atomic<bool> gWindowsStopped{false};
 
 wxString fromStored(const std::string& text)
 {
@@ -103,7 +100,9 @@ int32_t showWindow(const std::string& text, const std::string& caption, MessageB
     else if (defaultResult == onNo && (style & wxNO))
         style |= wxNO_DEFAULT;
 
-    wxMessageDialog box(nullptr, fromStored(text), fromStored(caption), style);
+    // wx's own message window rather than the toolkit's: it runs in the
+    // program's event loop, so a request to end the program can answer it.
+    wxGenericMessageDialog box(nullptr, fromStored(text), fromStored(caption), style);
     if (buttons == MessageBoxButtons::retryCancel)
         box.SetOKCancelLabels("Retry", "Cancel");
     else if (buttons == MessageBoxButtons::abortRetryIgnore)
@@ -142,6 +141,19 @@ int32_t showNativeMessageBox(const std::string& text, const std::string& caption
     if (!canShowWindows())
         return showOnConsole(text, caption, defaultResult);
     return showWindow(text, caption, icon, buttons, defaultResult);
+}
+
+bool canShowWindows()
+{
+    // Asked through the console base: the application object may be a
+    // console one, which is no wxApp.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    return !gWindowsStopped && app != nullptr && app->IsGUI() && hasDisplay() && wxIsMainThread();
+}
+
+void stopShowingWindows()
+{
+    gWindowsStopped = true;
 }
 
 NativeMessageBoxFunction setNativeMessageBoxFunction(NativeMessageBoxFunction function)

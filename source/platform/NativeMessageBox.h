@@ -49,6 +49,14 @@ enum : int32_t
 int32_t showNativeMessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon,
                              MessageBoxButtons buttons, int32_t defaultResult);
 
+// Whether message windows can be shown now: a GUI application on a display,
+// on the main thread, not yet asked to end.
+bool canShowWindows();
+// After a request to end the program (a signal) no message window is shown
+// any more: messages go to the error output and take their default answer,
+// so the program does not wait for a person who is not there.
+void stopShowingWindows();
+
 // The results a box with these buttons can give, in the order shown.
 // The first is the default when no other is asked for.
 std::vector<int32_t> nativeBoxResults(MessageBoxButtons buttons);

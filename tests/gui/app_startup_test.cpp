@@ -188,14 +188,9 @@ TEST_F(ProgramRunTest, StartsHandsOverASecondStartsFileAndClosesTheSession)
     const std::filesystem::path folder = qvtest::freshFolder("ProgramRunTest");
     const std::string plan = (folder / "Handed Over.plan").string();
     {
-        Document document;
-        // No plan-wide defaults: a plan the program refuses to show.
-        document.setFloorPlan(1, new ::plan(&document));
-        // Room parameters have no record in the program yet.
-        document.getFloorPlan(1)->setRoomParams(nullptr);
-        document.setPathName(plan);
-        document.markModified();
-        ASSERT_EQ(document.save(true), 0);
+        // A damaged plan: the program refuses it with a message.
+        std::ofstream out(plan, std::ios::binary);
+        out << "not a plan at all";
     }
     const pid_t second = start({plan});
     EXPECT_EQ(waitFor(second, 60s), 0);
@@ -216,9 +211,10 @@ TEST_F(ProgramRunTest, StartsHandsOverASecondStartsFileAndClosesTheSession)
     ASSERT_NE(help, std::string::npos);
     EXPECT_LT(help, footer);
 
-    // The plan was refused (it has no plan-wide defaults): no window was
-    // made, so the recent files the next start reads do not list it.
-    EXPECT_NE(after.find("mGenInfo != NULL", after.rfind("Opening plan " + plan)), std::string::npos);
+    // The plan was refused with a message: no window was made, so
+    // the recent files the next start reads do not list it.
+    EXPECT_NE(after.find("): Warning #", after.rfind("Opening plan " + plan)), std::string::npos)
+        << after.substr(after.rfind("Opening plan " + plan));
     // A store of its own over the user's registry file, as the next start
     // reads it.
     PrefMgr prefs(platform::RegistryHive::create(platform::userConfigHome() / "Tamberlin Inc" / "Quorvane" / "9.0" /
