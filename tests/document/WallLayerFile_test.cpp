@@ -33,15 +33,9 @@ bool reported(const qvtest::DiagnosticsCapture& capture, int32_t code)
     return false;
 }
 
-// The data folder of the source tree, found from this file's name (which
-// the compiler gives relative to the build folder, two levels above the
-// test program, or absolute).
 fs::path sourceDataFolder()
 {
-    fs::path file(__FILE__);
-    if (file.is_relative())
-        file = fs::canonical("/proc/self/exe").parent_path().parent_path() / file;
-    return fs::weakly_canonical(file).parent_path().parent_path().parent_path() / "data";
+    return qvtest::sourceRoot() / "data";
 }
 } // namespace
 

@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "gui/GuiPump.h"
 #include "error/MessageDialog.h"
 #include "error/MessagingSystem.h"
 
@@ -22,16 +23,7 @@ using error::implementation::MessageDialog;
 
 namespace
 {
-void pump(int milliseconds = 30)
-{
-    wxStopWatch watch;
-    do {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    } while (watch.Time() < milliseconds);
-}
+using qvtest::pump;
 
 MessageRecord recordOf(const MessageKind& kind, const ButtonSet& buttons)
 {

@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "gui/GuiPump.h"
 #include "app/AcceleratorManager.h"
 #include "app/MenuManager.h"
 #include "app/frameWindow.h"
@@ -42,16 +43,7 @@ namespace
 // stand-ins for the parts of the plan-wide defaults not built yet.
 using qvtest::ScopedBodyStandIns;
 
-void pump(int milliseconds = 30)
-{
-    wxStopWatch watch;
-    do {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    } while (watch.Time() < milliseconds);
-}
+using qvtest::pump;
 
 bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 

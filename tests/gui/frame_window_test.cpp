@@ -21,6 +21,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "gui/GuiPump.h"
 #include "app/AcceleratorManager.h"
 #include "app/MenuManager.h"
 #include "app/PrefMgr.h"
@@ -34,16 +35,7 @@
 
 namespace
 {
-void pump(int milliseconds = 30)
-{
-    wxStopWatch watch;
-    do {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    } while (watch.Time() < milliseconds);
-}
+using qvtest::pump;
 
 // The order in which windows were asked whether they may close.
 std::vector<std::string>& closeOrder()

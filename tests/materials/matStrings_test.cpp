@@ -27,10 +27,7 @@ std::string writeStrings(const std::string& folder, const std::string& content)
 
 fs::path sourceDataFolder()
 {
-    fs::path file(__FILE__);
-    if (file.is_relative())
-        file = fs::canonical("/proc/self/exe").parent_path().parent_path() / file;
-    return fs::weakly_canonical(file).parent_path().parent_path().parent_path() / "data";
+    return qvtest::sourceRoot() / "data";
 }
 } // namespace
 
