@@ -16,10 +16,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "FuzzFolders.h"
+#include "FuzzInput.h"
 #include "cad/CadTypes.h"
 #include "document/plan.h"
 #include "error/Checks.h"
@@ -49,14 +51,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 3)
+    const std::optional<fuzzsupport::FuzzInput> input = fuzzsupport::splitInput(data, size, oldestVersion, newestVersion);
+    if (!input)
         return 0;
-    const uint8_t selector = data[0];
-    const int32_t rawVersion = data[1] | (data[2] << 8);
-    const int32_t version = oldestVersion + rawVersion % (newestVersion - oldestVersion + 1);
+    const uint8_t selector = input->selector;
 
-    memoryBufferIOStream stream(version, baseIOStream::streamUpdate);
-    stream.assign(data + 3, static_cast<uint32_t>(size - 3));
+    memoryBufferIOStream stream(input->version, baseIOStream::streamUpdate);
+    stream.assign(input->data, static_cast<uint32_t>(input->size));
     try {
         if ((selector & 1) != 0) {
             plan floor(nullptr);

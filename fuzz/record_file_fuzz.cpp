@@ -17,10 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "FuzzFolders.h"
+#include "FuzzInput.h"
 #include "document/PlanIO.h"
 #include "document/plan.h"
 #include "error/Checks.h"
@@ -73,16 +75,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 3)
+    const std::optional<fuzzsupport::FuzzInput> input =
+        fuzzsupport::splitInput(data, size, oldestVersion, lastVersionWithRecords);
+    if (!input)
         return 0;
-    const uint8_t selector = data[0];
-    const int32_t rawVersion = data[1] | (data[2] << 8);
-    const int32_t version = oldestVersion + rawVersion % (lastVersionWithRecords - oldestVersion + 1);
+    const uint8_t selector = input->selector;
+    const int32_t version = input->version;
 
     const std::filesystem::path path = fuzzsupport::privateRoot() / "input.pl1";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 3), static_cast<std::streamsize>(size - 3));
+        out.write(reinterpret_cast<const char*>(input->data), static_cast<std::streamsize>(input->size));
     }
     pictIO file;
     if (file.open(path.string(), 0) < 0)

@@ -6,10 +6,16 @@
 
 #include "objectmodel/lobject.h"
 
+class Document;
+
 class dormerBox : public lobject
 {
 public:
     static constexpr int16_t typeId = 64;
 
     int16_t which() const override { return typeId; }
+
+    // The dormer's update after its document was read from a file of the
+    // version.
+    void afterReadUpdate(Document& document, int32_t version);
 };

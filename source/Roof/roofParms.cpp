@@ -21,3 +21,13 @@ uint8_t roofParms::getLineOption() const
 {
     QV_NOT_BUILT("roofParms::getLineOption");
 }
+
+uint16_t roofParms::getSlotMaterial(int32_t) const
+{
+    QV_NOT_BUILT("roofParms::getSlotMaterial");
+}
+
+roofParms* roofParms::getDocumentParms(const genPlanInfo&)
+{
+    QV_NOT_BUILT("roofParms::getDocumentParms");
+}

@@ -12,13 +12,19 @@ public:
     int16_t getValue(int32_t index) const;
 };
 
+class genPlanInfo;
+
 class roofParms
 {
 public:
+    // The roof parameters the plan-wide defaults hold.
+    static roofParms* getDocumentParms(const genPlanInfo& defaults);
     // The entry of floor index k.
     roofParmsA* getItem(int32_t k) const;
     // The option bits of roof building.
     uint32_t getFlags() const;
     // The option byte that gable and eave lines consult.
     uint8_t getLineOption() const;
+    // The material of a roof material slot (0x8000: none).
+    uint16_t getSlotMaterial(int32_t slot) const;
 };

@@ -18,3 +18,8 @@ void trussFrameSpec::write(baseIOStream&) const
 {
     QV_NOT_BUILT("trussFrameSpec::write");
 }
+
+uint32_t trussFrameSpec::getFlagWord() const
+{
+    QV_NOT_BUILT("trussFrameSpec::getFlagWord");
+}

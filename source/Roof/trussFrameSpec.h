@@ -3,6 +3,8 @@
 // record. The class comes with the roof framing subsystem.
 #pragma once
 
+#include <cstdint>
+
 class Document;
 class baseIOStream;
 
@@ -14,4 +16,7 @@ public:
 
     void read(baseIOStream& stream);
     void write(baseIOStream& stream) const;
+
+    // The framing's flag word; bit 17 shows the truss labels.
+    uint32_t getFlagWord() const;
 };

@@ -46,13 +46,14 @@ fontObj::fontObj(const std::string& face, bool bold, bool italic, bool underline
 }
 
 fontObj::fontObj(const fontObj& other)
-    : mFace(other.mFace), mFlags(other.mFlags), mCharSet(other.mCharSet)
+    : lobject(other), mFace(other.mFace), mFlags(other.mFlags), mCharSet(other.mCharSet)
 {
 }
 
 fontObj& fontObj::operator=(const fontObj& other)
 {
     if (this != &other) {
+        lobject::operator=(other);
         mFace = other.mFace;
         mFlags = other.mFlags;
         mCharSet = other.mCharSet;
@@ -66,7 +67,8 @@ baseIOStream& fontObj::read(baseIOStream& stream)
 {
     const int32_t version = stream.getVersion();
     if (version >= kVersionLongFace) {
-        // The object base has no bytes of its own from this version on.
+        // Older records have no object base at all.
+        lobject::read(stream);
         std::string face;
         stream.readString(face);
         if (face.size() > kMaxFaceLength)
@@ -102,6 +104,7 @@ baseIOStream& fontObj::read(baseIOStream& stream)
 
 baseIOStream& fontObj::write(baseIOStream& stream) const
 {
+    lobject::write(stream);
     stream.writeString(mFace);
     stream.write1(static_cast<uint8_t>(mFlags & allFlags));
     stream.write1(mCharSet);
@@ -124,8 +127,6 @@ bool fontObj::sameFont(const fontObj& other) const
 {
     return mFace == other.mFace && (mFlags & allFlags) == (other.mFlags & allFlags);
 }
-
-const fontObj* fontObj::getDefaultFont() { return defaultFontObject(); }
 
 const fontObj* defaultFontObject()
 {

@@ -1,15 +1,17 @@
-// fontObj: the font description every single-font text carries: a face
-// name, four style flags, the legacy-compatible-size flag and a character
-// set. Fonts are ordered (operator<) so that maps of fonts are keyed by the
+// fontObj: the font description every single-font text carries (an object
+// of the plan's object model, type 218): a face name, four style flags, the
+// legacy-compatible-size flag and a character set. Fonts are ordered (operator<) so that maps of fonts are keyed by the
 // face and the five flags; the character set takes no part in the order.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "objectmodel/lobject.h"
+
 class baseIOStream;
 
-class fontObj
+class fontObj : public lobject
 {
 public:
     static constexpr int16_t typeId = 218;
@@ -30,13 +32,14 @@ public:
     fontObj(const std::string& face, bool bold, bool italic, bool underline, bool strikeout, uint8_t charSet);
     fontObj(const fontObj& other);
     fontObj& operator=(const fontObj& other);
-    virtual ~fontObj();
+    ~fontObj() override;
 
-    // The record: face, style byte and character set, in the forms of the
-    // stream's version; writing always gives the current form.
-    virtual baseIOStream& read(baseIOStream& stream);
-    virtual baseIOStream& write(baseIOStream& stream) const;
-    virtual int16_t which() const { return typeId; }
+    // The record: the object base, face, style byte and character set, in
+    // the forms of the stream's version; writing always gives the current
+    // form.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) const override;
+    int16_t which() const override { return typeId; }
 
     const std::string& getFace() const { return mFace; }
     void setFace(const std::string& face) { mFace = face; }
@@ -66,8 +69,6 @@ public:
     // Equal face and equal five flags.
     bool sameFont(const fontObj& other) const;
 
-    // The same as defaultFontObject().
-    static const fontObj* getDefaultFont();
 
 private:
     void setFlag(uint8_t flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~flag); }

@@ -18,7 +18,9 @@ Wall::Wall() = default;
 
 Wall::Wall(const Wall& other)
     : lobject(other), mKindFlags(other.mKindFlags), mKindByte(other.mKindByte),
-      mOptionBytes{other.mOptionBytes[0], other.mOptionBytes[1]}
+      mOptionBytes{other.mOptionBytes[0], other.mOptionBytes[1]}, mNoLocate(other.mNoLocate),
+      mNoRoomDefinition(other.mNoRoomDefinition), mOptionFlag118(other.mOptionFlag118),
+      mOptionFlag120(other.mOptionFlag120), mOptionFlag121(other.mOptionFlag121)
 {
 }
 
@@ -98,4 +100,39 @@ bool Wall::hasLowerWall() const
 void Wall::moveHeightSegmentStarts(int32_t, double)
 {
     QV_NOT_BUILT("wallHeightSegment::setStart");
+}
+
+void Wall::collectChildObjects(std::vector<lobject*>&) const
+{
+    QV_NOT_BUILT("Wall::collectChildObjects");
+}
+
+void Wall::addFloorReference(std::list<std::unique_ptr<lobject>>&, int32_t) const
+{
+    QV_NOT_BUILT("Wall::addFloorReference");
+}
+
+bool Wall::isKeptOutOfExtent() const
+{
+    QV_NOT_BUILT("Wall::isKeptOutOfExtent");
+}
+
+double Wall::getSignedDistance(const Location&) const
+{
+    QV_NOT_BUILT("Wall::getSignedDistance");
+}
+
+double Wall::getSurfaceOffset(int16_t, int32_t) const
+{
+    QV_NOT_BUILT("Wall::getSurfaceOffset");
+}
+
+bool Wall::isSegmentAlong(const Segment2D&, double) const
+{
+    QV_NOT_BUILT("Wall::isSegmentAlong");
+}
+
+double Wall::getOverlapLength(const Segment2D&) const
+{
+    QV_NOT_BUILT("Wall::getOverlapLength");
 }

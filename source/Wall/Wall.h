@@ -47,6 +47,18 @@ public:
     // not stored.
     uint8_t getOptionByte(int32_t index) const;
     void setOptionByte(int32_t index, uint8_t value);
+    // The options the wall dialog edits: No Locate, No Room Definition and
+    // the bytes of its check boxes 118, 120 and 121.
+    void setNoLocate(uint8_t flag) { mNoLocate = flag; }
+    uint8_t getNoLocate() const { return mNoLocate; }
+    void setNoRoomDefinition(uint8_t flag) { mNoRoomDefinition = flag; }
+    uint8_t getNoRoomDefinition() const { return mNoRoomDefinition; }
+    uint8_t getOptionFlag118() const { return mOptionFlag118; }
+    uint8_t getOptionFlag120() const { return mOptionFlag120; }
+    uint8_t getOptionFlag121() const { return mOptionFlag121; }
+    void setOptionFlag118(uint8_t flag) { mOptionFlag118 = flag; }
+    void setOptionFlag120(uint8_t flag) { mOptionFlag120 = flag; }
+    void setOptionFlag121(uint8_t flag) { mOptionFlag121 = flag; }
     // Wall prototypes of plans older than version 1310 take the flags of
     // today's walls: slot 15 (the foundation wall) or another wall slot.
     void upgradeLegacyDefaultFlags(int32_t defaultSlot);
@@ -63,11 +75,34 @@ public:
     bool hasLowerWall() const;
     // Both ends of every height segment of the kind move up by delta.
     void moveHeightSegmentStarts(int32_t kind, double delta);
+    // Appends the wall's sub-objects: its openings, then its electrical
+    // objects.
+    void collectChildObjects(std::vector<lobject*>& objects) const;
+    // Adds the wall's reference for the floor below (kind 1) or above (2).
+    void addFloorReference(std::list<std::unique_ptr<lobject>>& references, int32_t kind) const;
+    // The wall byte that keeps the wall out of its floor's extent.
+    bool isKeptOutOfExtent() const;
+
+    // ---- geometry queries ----------------------------------------------------
+    // Perpendicular distance of a point from the base line, signed by side.
+    double getSignedDistance(const Location& point) const;
+    // Signed offset of a side's (0 or 1) surface from the base line, in the
+    // sense of getSignedDistance; part 0 is the whole wall.
+    double getSurfaceOffset(int16_t side, int32_t part) const;
+    // Whether a segment runs along the wall (parallel within tolerance).
+    bool isSegmentAlong(const Segment2D& segment, double tolerance) const;
+    // The length over which a segment runs along the wall.
+    double getOverlapLength(const Segment2D& segment) const;
 
 private:
     uint32_t mKindFlags = 0;
     uint8_t mKindByte = 0;
     uint8_t mOptionBytes[2] = {0, 0};
+    uint8_t mNoLocate = 0;
+    uint8_t mNoRoomDefinition = 0;
+    uint8_t mOptionFlag118 = 0;
+    uint8_t mOptionFlag120 = 0;
+    uint8_t mOptionFlag121 = 0;
     std::list<Electrical*> mElectricals;
 };
 

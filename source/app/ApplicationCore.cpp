@@ -31,6 +31,7 @@
 #include "toolbars/ToolbarMgr.h"
 #include "Text/fontMetrics.h"
 #include "Text/fontObj.h"
+#include "Text/textEntryStrings.h"
 
 namespace
 {
@@ -77,6 +78,8 @@ ApplicationCore::ApplicationCore(std::unique_ptr<AppWindowLayer> windows)
     : mRegionalSettings(NumberFormatInfo::fromUserLocale()), mWindows(std::move(windows))
 {
     currentCore() = this;
+    // The plan-wide defaults record carries the text-entry list.
+    mPreviousTextEntryHooks = textEntryStrings::registerPlanDefaultsBody();
     mStartTick = tickNow();
     mLastInputTick = mStartTick;
     PrefMgr::links().snapSettingsLoaded = [this](const int32_t (&words)[5]) {
@@ -92,6 +95,7 @@ ApplicationCore::~ApplicationCore()
 {
     if (currentCore() == this)
         currentCore() = nullptr;
+    genPlanInfoBodies::registerHooks(genPlanInfoBody::textEntryStrings, mPreviousTextEntryHooks);
     releaseMessageHold();
     PrefMgr::links().snapSettingsLoaded = nullptr;
     mInstanceServer.reset();

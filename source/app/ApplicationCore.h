@@ -15,6 +15,7 @@
 
 #include "Text/fontObj.h"
 #include "app/StartUp.h"
+#include "document/genPlanInfoBodies.h"
 #include "platform/NumberFormat.h"
 
 class fontMetrics;
@@ -234,4 +235,7 @@ private:
     std::unique_ptr<fontObj> mDimensionFont;
     std::unique_ptr<fontObj> mMaterialsFont;
     std::map<fontObj, std::unique_ptr<fontMetrics>> mFontCache;
+    // The text-entry body hooks in place before this application registered
+    // its own; put back when it ends.
+    genPlanInfoBodyHooks mPreviousTextEntryHooks;
 };

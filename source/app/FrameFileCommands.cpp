@@ -74,12 +74,6 @@ std::string& openFolderBuffer()
     return folder;
 }
 
-bool regularFileExists(const std::string& path)
-{
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
 // "Plan Files (*.plan;*.pl1),*.plan;*.pl1" as the toolkit's filter
 // ("text|pattern|text|pattern"); pairs are separated by commas.
 wxString toolkitFilter(const std::string& text)
@@ -87,50 +81,6 @@ wxString toolkitFilter(const std::string& text)
     std::string filter = text;
     std::replace(filter.begin(), filter.end(), ',', '|');
     return fromStoredText(filter);
-}
-
-// The template file named by the preference: an absolute path as it is,
-// else looked for in the user's and then the program's templates.
-std::string resolveTemplate(const char* name)
-{
-    if (name == nullptr || *name == '\0')
-        return std::string();
-    const std::filesystem::path given(name);
-    if (given.is_absolute())
-        return regularFileExists(name) ? std::string(name) : std::string();
-    for (const std::string& folder : {getUserTemplatesFolder(), getProgramTemplatesFolder()}) {
-        if (folder.empty())
-            continue;
-        const std::string candidate = (std::filesystem::path(folder) / given).string();
-        if (regularFileExists(candidate))
-            return candidate;
-    }
-    return std::string();
-}
-
-// A new document from the current template: the template file read as an
-// untitled document, or the program's defaults with a first floor when
-// there is no template file.
-std::shared_ptr<Document> makeDocumentFromTemplate()
-{
-    const int templatePref = PrefMgr::getBoolPref(kPrefMetric) ? kPrefMetricTemplate : kPrefPlanTemplate;
-    const std::string templatePath = resolveTemplate(PrefMgr::instance().text(templatePref));
-    if (!templatePath.empty()) {
-        auto document = std::make_shared<Document>();
-        if (document->openFile(templatePath, false)) {
-            document->releaseFileLock();
-            document->setPathName(std::string());
-            document->setTemplatePath(templatePath);
-            document->setModificationCount(0);
-            return document;
-        }
-        MessageLog::instance().append("Template " + templatePath + " could not be read; the defaults are used\n");
-    }
-    auto document = std::make_shared<Document>();
-    document->makeDefaultGenInfo();
-    document->setFloorPlan(1, new plan(document.get()));
-    document->setModificationCount(0);
-    return document;
 }
 
 std::string localTimeText()
@@ -411,7 +361,8 @@ bool frameWindow::newDocumentWindow(int command)
 {
     if (isWindowLimitReached())
         return false;
-    std::shared_ptr<Document> document = makeDocumentFromTemplate();
+    std::shared_ptr<Document> document;
+    newDocumentFromTemplate(document, 0);
     QV_CHECK_NOT_NULL(document.get());
     const devTrans conversion = document->getViewTransform();
     return openDocumentWindow(command, document->getFloorPlan(1), document, &conversion, true, nullptr);
@@ -518,21 +469,21 @@ bool frameWindow::saveDocumentOfView(VadreView& view, int command)
     Document* document = view.getDocPtr();
     if (document == nullptr)
         return false;
-    // Save As names the document before writing: a save that fails leaves
-    // it with the name it had, so that nothing claims a file that was never
-    // written.
+    // A save that fails leaves the document with the name it had, so that
+    // nothing claims a file that was never written.
     const std::string previousPath = document->getPathName();
     const int32_t previousCount = document->getModificationCount();
     bool saved = false;
     try {
-        saved = document->saveForClose(command == 104);
+        saved = document->saveForView(view, command);
     } catch (const NotBuiltError& error) {
         saved = false;
-        document->setModificationCount(previousCount);
         reportNotBuilt(*this, "saved", error, "Nothing was written; the plan keeps its unsaved changes.");
     }
-    if (!saved && document->getPathName() != previousPath)
-        document->setPathName(previousPath);
+    // The document puts its name and change count back itself; a save
+    // that did not happen must not leave them changed.
+    QV_ASSERT(saved ||
+              (document->getPathName() == previousPath && document->getModificationCount() == previousCount));
     if (saved) {
         MenuManager::instance().addRecentFile(document->getPathName(), true);
         for (mdiWindow* child : mChildren) {

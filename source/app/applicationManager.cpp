@@ -304,7 +304,7 @@ int applicationManager::OnExit()
 
 const fontObj& applicationManager::getDefaultFont() const
 {
-    const fontObj* font = fontObj::getDefaultFont();
+    const fontObj* font = defaultFontObject();
     QV_CHECK_NOT_NULL(font);
     return *font;
 }

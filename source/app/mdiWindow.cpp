@@ -18,6 +18,7 @@
 #include "printing/printerSetupInfo.h"
 #include "printing/selectPaperDlg.h"
 #include "printing/sheetSetup.h"
+#include "drawing/WindowBackBuffer.h"
 #include "drawing/doubleBufferContext.h"
 #include "drawing/windContext.h"
 #include "error/Checks.h"
@@ -216,6 +217,8 @@ mdiWindow::mdiWindow(basePlan* planObject, std::shared_ptr<Document> document, c
 
 mdiWindow::~mdiWindow()
 {
+    // The renderer draws through this window's operations: it goes first.
+    WindowBackBuffer::release(this);
     mTimers.clear();
     if (mView != nullptr && mView->getWindow() == this) {
         mView->setWindow(nullptr);
@@ -270,6 +273,11 @@ bool mdiWindow::create(int kind, const std::string& title)
                                     wxDefaultPosition, size, style))
         return false;
     mCreated = true;
+    // The window's picture lives in its back buffer; the renderer draws the
+    // out-of-date parts of it (see paintRect).
+    WindowBackBuffer::setRenderer(this, [this](wxDC& dc, const wxRect& area) {
+        renderPicture(dc, WinRect{area.x, area.y, area.GetRight() + 1, area.GetBottom() + 1});
+    });
     bindInput();
     gFrameWindow->addChild(this);
     if (mCreatedMaximised)
@@ -602,9 +610,10 @@ void mdiWindow::scrollBy(int dx, int dy)
     mView->saveZoom();
     const devTrans& conversion = mView->getTransform();
     mView->zoomToRect(DoubleRect(-dx, -dy, conversion.getXDev() - dx, conversion.getYDev() - dy));
-    mImageStale = true;
     setViewShifted(true);
-    ScrollWindow(dx, dy, nullptr);
+    // The picture moved under the whole client area: it is drawn again from
+    // the back buffer, not scrolled on the screen.
+    invalidate();
 }
 
 void mdiWindow::onEnterSizeMove() { mSizing = true; }
@@ -962,12 +971,15 @@ void mdiWindow::onSaveCommand(wxCommandEvent& event)
 int mdiWindow::invalidate()
 {
     mImageStale = true;
+    WindowBackBuffer::invalidate(this, nullptr);
     return coreWindow::invalidate();
 }
 
 int mdiWindow::invalidateRect(const WinRect& rect, bool erase)
 {
     mImageStale = true;
+    const wxRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    WindowBackBuffer::invalidate(this, &area);
     return coreWindow::invalidateRect(rect, erase);
 }
 
@@ -982,6 +994,11 @@ void mdiWindow::flushPendingUpdate()
     if (!mUpdatePending || mPainting || redrawLockCount() > 0)
         return;
     mUpdatePending = false;
+    // The area could not be drawn when it was asked for: its picture is
+    // rendered again.
+    const WinRect& rect = mPendingUpdate;
+    const wxRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    WindowBackBuffer::invalidate(this, &area);
     coreWindow::invalidateRect(mPendingUpdate, false);
 }
 
@@ -992,13 +1009,33 @@ bool mdiWindow::isFullyHidden() const
     return isCoveredAbove();
 }
 
-bool mdiWindow::isImageCacheValid() const { return !mImageStale && mImageCache.IsOk(); }
+bool mdiWindow::isImageCacheValid() const { return !mImageStale && WindowBackBuffer::holdsWholePicture(this); }
+
+void mdiWindow::setImageStale()
+{
+    mImageStale = true;
+    WindowBackBuffer::invalidate(this, nullptr);
+}
 
 void mdiWindow::onPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     const wxRect box = GetUpdateRegion().GetBox();
     paintRect(WinRect{box.x, box.y, box.x + box.width, box.y + box.height}, &dc);
+}
+
+void mdiWindow::renderPicture(wxDC& dc, const WinRect& area)
+{
+    if (!mIsOpen || !mView->isWindowValid())
+        return;
+    try {
+        windContext context(mView, windContext::makeHolder(&dc, false));
+        context.setClipBounds(DoubleRect(area.left - kClipMargin, area.top - kClipMargin, area.right + kClipMargin,
+                                         area.bottom + kClipMargin));
+        draw(context, area);
+    } catch (...) {
+        QV_REPORT_WINDOW_EXCEPTION(kSource);
+    }
 }
 
 msgResult mdiWindow::sendSizing(msgWParam edge, const WinRect& proposed)
@@ -1025,12 +1062,24 @@ void mdiWindow::paintRect(const WinRect& updateRect, wxDC* dc)
             }
         }
         if (mIsOpen && viewInUse) {
+            const wxRect area(updateRect.left, updateRect.top, updateRect.right - updateRect.left,
+                              updateRect.bottom - updateRect.top);
             if (redrawLockCount() > 0) {
+                // The buffer's picture as it was; the area is drawn again
+                // once the lock ends.
+                if (dc != nullptr)
+                    WindowBackBuffer::blitTo(this, *dc);
                 addPendingUpdate(updateRect);
+            } else if (dc != nullptr) {
+                // One picture path: the out-of-date part of the area is
+                // rendered into the back buffer, then the area is copied.
+                if (!WindowBackBuffer::paint(this, *dc, area))
+                    renderPicture(*dc, updateRect);
+                else if (WindowBackBuffer::holdsWholePicture(this))
+                    mImageStale = false;
             } else {
                 try {
-                    windContext context(mView, dc ? windContext::makeHolder(dc, false)
-                                                  : windContext::makeBookkeepingHolder());
+                    windContext context(mView, windContext::makeBookkeepingHolder());
                     context.setClipBounds(DoubleRect(updateRect.left - kClipMargin, updateRect.top - kClipMargin,
                                                      updateRect.right + kClipMargin,
                                                      updateRect.bottom + kClipMargin));
@@ -1064,21 +1113,22 @@ void mdiWindow::buildImageCache(double drawSeconds, doubleBufferContext* bufferC
     if (drawSeconds / 2.0 <= mLastImageBuildTime)
         return;
     const auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<wxBitmap> captured = captureClient(false);
-    if (!captured)
-        return;
-    mImageCache = *captured;
+    // The image cache is the window's back buffer: a double buffer that
+    // drew a part of the picture hands its pixels on to it.
     if (bufferContext != nullptr && bufferContext->isValid()) {
         gdi::GdiDevice* device = bufferContext->getHDC();
         wxDC* source = device ? device->getWxDC() : nullptr;
         const IntRect area = VadreView::roundOut(rect);
         if (source != nullptr && area.right > area.left && area.bottom > area.top) {
-            wxMemoryDC target(mImageCache);
-            target.Blit(area.left, area.top, area.right - area.left, area.bottom - area.top, source, 0, 0, wxCOPY,
-                        false);
+            if (std::unique_ptr<wxDC> target = WindowBackBuffer::makeBufferDC(this))
+                target->Blit(area.left, area.top, area.right - area.left, area.bottom - area.top, source, 0, 0,
+                             wxCOPY, false);
         }
+    } else if (WindowBackBuffer::forWindow(this) != nullptr) {
+        // Completes the picture in the buffer.
+        WindowBackBuffer::makeBufferDC(this);
     }
-    mImageStale = false;
+    mImageStale = !WindowBackBuffer::holdsWholePicture(this);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     mLastImageBuildTime = std::max(mLastImageBuildTime, seconds);
@@ -1086,11 +1136,9 @@ void mdiWindow::buildImageCache(double drawSeconds, doubleBufferContext* bufferC
 
 void mdiWindow::drawImageCache(drawingContext& context)
 {
-    if (!mImageCache.IsOk())
-        return;
     auto* windowContext = dynamic_cast<windContext*>(&context);
     gdi::GdiDevice* device = windowContext ? windowContext->getHDC() : nullptr;
     wxDC* dc = device ? device->getWxDC() : nullptr;
     if (dc != nullptr)
-        dc->DrawBitmap(mImageCache, 0, 0, false);
+        WindowBackBuffer::blitTo(this, *dc);
 }

@@ -200,13 +200,19 @@ public:
     bool hasTimer(int id) const { return mTimers.count(id) != 0; }
 
     // ---- painting and the image cache ------------------------------------------------
+    // The window's picture lives in its back buffer (drawing/WindowBackBuffer.h),
+    // which is also its image cache: a paint renders the out-of-date part of
+    // the update area into the buffer through draw() and copies the area to
+    // the screen; drawing outside the paint event goes into the same buffer.
+    // invalidate() and invalidateRect() mark the buffer out of date.
     void flushPendingUpdate();
     bool isFullyHidden() const;
     bool isImageCacheValid() const;
     void buildImageCache(double drawSeconds, doubleBufferContext* bufferContext, const DoubleRect& rect);
     void drawImageCache(drawingContext& context);
     bool isImageStale() const { return mImageStale; }
-    void setImageStale() { mImageStale = true; }
+    // The picture changed: the back buffer is out of date everywhere.
+    void setImageStale();
     bool isUpdatePending() const { return mUpdatePending; }
     const WinRect& pendingUpdate() const { return mPendingUpdate; }
     // Merges a rectangle into the pending update.
@@ -254,6 +260,9 @@ private:
     // true when the user confirmed it.
     bool runPageSetup();
     msgResult fromMouse(wxMouseEvent& event, uint32_t message);
+    // Draws the window's picture of a client area onto a DC (the back
+    // buffer's renderer).
+    void renderPicture(wxDC& dc, const WinRect& area);
 
     int mKindFlags = 0;
     bool mSizing = false;
@@ -264,7 +273,6 @@ private:
     bool mUpdatePending = false;
     bool mCreatedMaximised = false;
     bool mIsOpen = true;
-    wxBitmap mImageCache;
     bool mImageStale = true;
     double mLastImageBuildTime = 0.0;
     bool mDoubleClickPending = false;

@@ -6,22 +6,18 @@
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "geometry/NumericHelpers.h"
 #include "layers/LayerSet.h"
 #include "objectmodel/lobject.h"
 #include "views/VadreView.h"
 
-bool planAcceptsObject(const basePlan* owner, const lobject&, bool)
+bool planAcceptsObject(const basePlan* owner, const lobject& object, bool acceptPageZero)
 {
     if (owner == nullptr)
         return false;
-    const Document* document = owner->getDocPtr();
-    // Only layout documents filter their objects by page; the page filter
-    // belongs to the layout pages.
-    if (document != nullptr && document->isLayout())
-        QV_NOT_BUILT("basePlan::acceptsObject");
-    return true;
+    // Layout documents take only the objects of the current page (and, when
+    // asked, those shared by every page); plans take every object.
+    return owner->acceptsObject(object, acceptPageZero);
 }
 
 namespace

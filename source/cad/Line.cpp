@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "cad/LineOwnerData.h"
+#include "cad/LinePanel.h"
+#include "dialogs/attributesDlg.h"
 #include "Wall/wPolyEdge.h"
 #include "rooms/roomLine.h"
 #include "cad/cirArc.h"
@@ -65,8 +67,6 @@ const RelativeReference& emptyReference()
     return reference;
 }
 } // namespace
-
-ArrowInterface::~ArrowInterface() = default;
 
 // ---- process-wide tolerances --------------------------------------------------------------
 
@@ -394,11 +394,18 @@ int32_t Line::getLayer() const
     return CADObject::getLayer();
 }
 
-int32_t Line::openDialog(Edit*, wxWindow*)
+int32_t Line::openDialog(Edit* edit, wxWindow* parent)
 {
     if (!isEditable() || getFlagA(2))
         return 0;
-    QV_NOT_BUILT("attributesDlg::attributesDlg");
+    // The line style and arrow panels, then the line's own page in front.
+    constexpr uint32_t linePanelSet = 34;
+    constexpr int32_t titleLineSpecification = 6378;
+    attributesDlg dialog(edit, linePanelSet, parent);
+    dialog.setTitle(titleLineSpecification);
+    auto page = std::make_unique<LinePanel>(dialog, *this);
+    dialog.addPanelFirst(page.release());
+    return dialog.runModal();
 }
 
 // ---- simple geometry ----------------------------------------------------------------------

@@ -278,5 +278,8 @@ void Line::validateSpecialLine(Edit*)
 {
     mLengthA = floorDefaultValue;
     mLengthB = floorDefaultValue;
-    QV_NOT_BUILT("plan::findPlatform");
+    // Each probe beyond an end is judged by the flag bits of the platform
+    // under it (plan::findPlatform), else by the room record there; neither
+    // the platform's flags nor the room record are kept yet.
+    QV_NOT_BUILT("platForm::getFlags");
 }

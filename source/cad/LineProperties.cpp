@@ -1,16 +1,16 @@
 #include "cad/LineProperties.h"
 
-#include "error/NotBuilt.h"
+#include "drawing/WindUtil.h"
 #include "geometry/DraftUnits.h"
 #include "objectmodel/baseIOStream.h"
 
 namespace
 {
-// The alternate fill colour is the highlight colour that the window
-// utilities keep for the platform's settings.
+// The alternate fill colour: the background colour of the drawing settings,
+// as the window utilities hand it out.
 colorInfo alternateColor()
 {
-    QV_NOT_BUILT("WindUtil::toRGBColor");
+    return colorInfo(WindUtil::toRGBColor(), false);
 }
 } // namespace
 

@@ -11,3 +11,13 @@ void cadBlock::forEachCADObject(const std::function<void(const CADObject&)>&) co
 {
     QV_NOT_BUILT("cadBlock::forEachCADObject");
 }
+
+std::unique_ptr<lobject> cadBlock::readBody(baseIOStream&)
+{
+    QV_NOT_BUILT("cadBlock::read");
+}
+
+std::unique_ptr<lobject> cadBlock::fromRecordFile(pictIO&, int16_t)
+{
+    QV_NOT_BUILT("cadBlock::cadBlock(pictIO)");
+}

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "error/MessagingSystem.h"
-#include "error/NotBuilt.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/lobject.h"
+#include "objectmodel/pictIO.h"
 
 template <class T>
 class legacy_objList : public lobject
@@ -26,8 +26,14 @@ public:
 
     // Reads one block body from the stream into a new block.
     using BodyReader = std::function<std::unique_ptr<T>(baseIOStream&)>;
+    // Reads the next block from the record file under the stream (lists of
+    // version 308 and older, whose blocks follow as records of their own).
+    using RecordReader = std::function<std::unique_ptr<T>(pictIO&)>;
 
-    explicit legacy_objList(BodyReader reader) : mReader(std::move(reader)) {}
+    explicit legacy_objList(BodyReader reader, RecordReader recordReader = {})
+        : mReader(std::move(reader)), mRecordReader(std::move(recordReader))
+    {
+    }
 
     int16_t which() const override { return -1; }
 
@@ -51,9 +57,14 @@ public:
             mCount = static_cast<uint32_t>(count);
             mLastIndex = static_cast<int32_t>(count) - 1;
             mPresentCount = static_cast<uint32_t>(count);
-            // These blocks follow as records of the record file.
-            if (count > 0)
-                QV_NOT_BUILT("cadBlock::cadBlock(pictIO)");
+            // These blocks follow as records of the record file; a list
+            // that is not read from one has no way to them.
+            if (count == 0)
+                return stream;
+            auto* records = dynamic_cast<pictIOStream*>(&stream);
+            if (records == nullptr || !mRecordReader)
+                throw baseIOStream::badData;
+            readSlots(count, [this, records](size_t) { return mRecordReader(records->getFile()); });
             return stream;
         }
 
@@ -73,19 +84,8 @@ public:
             if (index >= 0 && static_cast<size_t>(index) < slots)
                 mPresent[static_cast<size_t>(index)] = true;
         }
-        if (v >= firstVersionWithBodies) {
-            for (size_t i = 0; i < indices; ++i) {
-                if (!mPresent[i])
-                    continue;
-                try {
-                    mSlots[i] = mReader(stream);
-                } catch (...) {
-                    for (size_t j = i; j < mSlots.size(); ++j)
-                        mSlots[j].reset();
-                    throw;
-                }
-            }
-        }
+        if (v >= firstVersionWithBodies)
+            readSlots(indices, [this, &stream](size_t) { return mReader(stream); });
         return stream;
     }
 
@@ -108,7 +108,26 @@ public:
     uint32_t presentCount() const { return mPresentCount; }
 
 private:
+    // Fills the present slots below end in order; when one cannot be read
+    // the slots from it on are emptied and the failure passed on.
+    template <class Reader>
+    void readSlots(size_t end, Reader read)
+    {
+        for (size_t i = 0; i < end; ++i) {
+            if (!mPresent[i])
+                continue;
+            try {
+                mSlots[i] = read(i);
+            } catch (...) {
+                for (size_t j = i; j < mSlots.size(); ++j)
+                    mSlots[j].reset();
+                throw;
+            }
+        }
+    }
+
     BodyReader mReader;
+    RecordReader mRecordReader;
     std::vector<std::unique_ptr<T>> mSlots;
     std::vector<bool> mPresent;
     uint32_t mCapacity = 0;

@@ -13,6 +13,7 @@
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "geometry/AngleX.h"
+#include "geometry/Direction3.h"
 #include "geometry/DraftUnits.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -520,10 +521,18 @@ void cadPlan::readOwnFields(baseIOStream& stream)
         mOptionBits.setWord(0, word);
     }
     stream.read2(mValue736);
-    if (v < 1247)
-        QV_NOT_BUILT("Location3::readLegacy");
-    mViewPoint.read(stream);
-    mViewVector.read(stream);
+    if (v < 1247) {
+        // The single-precision point and the direction with its length.
+        location3f_v11 point;
+        point.read(stream);
+        mViewPoint = Location3(point.x, point.y, point.z);
+        Direction3 direction;
+        direction.read(stream);
+        mViewVector = direction.vector();
+    } else {
+        mViewPoint.read(stream);
+        mViewVector.read(stream);
+    }
     stream.read2(mFloorIndex);
     if (v >= 1406) {
         stream.read4(mViewKind);

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
+#include "cad/ArcPanel.h"
 #include "cad/picture.h"
+#include "dialogs/attributesDlg.h"
 #include "drawing/drawingContext.h"
 #include "error/NotBuilt.h"
 #include "geometry/AngleX.h"
@@ -746,4 +749,19 @@ double distanceBeyondEnds(const Line& segment, const Location& p)
     if (a > length)
         return a - length;
     return -std::min(a, length - a);
+}
+
+// ---- dialog -----------------------------------------------------------------------------
+
+int32_t cirArc::openDialog(Edit* edit, wxWindow* parent)
+{
+    if (!isEditable())
+        return 0;
+    constexpr uint32_t noOtherPanels = 0;
+    constexpr int32_t titleArcSpecification = 6379;
+    attributesDlg dialog(edit, noOtherPanels, parent);
+    dialog.setTitle(titleArcSpecification);
+    auto page = std::make_unique<ArcPanel>(dialog, *this);
+    dialog.addPanelFirst(page.release());
+    return dialog.runModal();
 }

@@ -44,6 +44,9 @@ public:
     Line* cloneLine() const override;
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) const override;
+    // The arc's attributes dialog (its arc page only); 0 for an arc that is
+    // not editable.
+    int32_t openDialog(Edit* edit, wxWindow* parent) override;
 
     // ---- the curve --------------------------------------------------------------
     const ArcGeometry& getGeometry() const { return geometry; }

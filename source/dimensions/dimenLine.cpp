@@ -94,3 +94,8 @@ void dimenLine::addDimensionPoint(VadreView&, lobject&, int32_t)
 {
     QV_NOT_BUILT("dimenLine::addDimensionPoint");
 }
+
+bool dimenLine::isShownInView(const VadreView*) const
+{
+    QV_NOT_BUILT("dimenLine::isShownInView");
+}

@@ -67,4 +67,6 @@ public:
     static double getSearchDistance();
     // Registers a point of an object (by its handle) with the line.
     void addDimensionPoint(VadreView& view, lobject& object, int32_t handle);
+    // Whether the line shows in the view (the dimension display test).
+    bool isShownInView(const VadreView* view) const;
 };

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "Roof/roofParms.h"
 #include "app/PrefMgr.h"
 #include "app/ResourceStrings.h"
 #include "app/applicationManager.h"
@@ -480,8 +481,7 @@ roofParms* Document::getRoofParms() const
         MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "getGenInfo() != NULL");
         return nullptr;
     }
-    // The roof parameters come with the roofs.
-    QV_NOT_BUILT("roofParms::getDocumentParms");
+    return roofParms::getDocumentParms(*mGenInfo);
 }
 
 bool Document::testGenInfoFlag(int32_t bit) const

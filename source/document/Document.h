@@ -35,6 +35,7 @@ class cadPlan;
 class genPlanInfo;
 class layerGroup;
 class materialsListCalculator;
+class picture;
 class plan;
 class progressDlg;
 class schedule;
@@ -95,17 +96,13 @@ public:
         roofUpgrade,            // v <= 1370
         floorPictureUpgrade,    // per floor
         oldStairsConversion,    // per floor, v < 900
-        oldFloorStep,           // per floor, v < 900
-        floorPictureStep,       // per floor
         moveMisplacedObjects,   // per pair of floors, v < 1200
         documentUpgrade,
         oldDefaultMaterials,    // 153 <= v <= 187, v odd
         roomParamRefresh,       // per floor
         terrainUpgrade,
         symbolRefresh,          // duplicate flag clear
-        layerSetUpgrade,
         genInfoUpgrade,
-        documentSteps,
         schedulesAndText,
         electricalDefaults,     // plan, duplicate flag clear
         electricalUpgrade,      // v < 1320
@@ -163,6 +160,11 @@ public:
     bool saveForClose(bool forceSaveAs);
     // 6 go on (saved or nothing to save), 7 go on without saving, 2 cancel.
     int32_t queryClose();
+    // The Save (command 105) or Save As (104) of a view's document: true when
+    // it was saved. A save that fails (or meets a part of the program not in
+    // it yet, which is passed on) leaves the path name and the change count
+    // as they were.
+    bool saveForView(VadreView& view, int32_t command);
     // Reads a plan of the older one-file-per-floor format.
     bool openOldFormat(const std::string& path);
     bool readOldFormatFloors(const std::string& path, int32_t version);
@@ -440,9 +442,13 @@ public:
     // Hides the framing and road layers of the current set.
     void hideFramingAndRoadLayers();
 
-    // LayerOwner: the document's own layer group.
+    // LayerOwner: the document's own layer group, which is its parent group
+    // too (the main group of the plan-wide defaults, or the process-wide
+    // one without them).
     const layerGroup* getLayerGroup() const override;
     layerGroup* getLayerGroup() override;
+    const layerGroup* getParentLayerGroup() const override { return getLayerGroup(); }
+    layerGroup* getParentLayerGroup() override { return getLayerGroup(); }
     std::string getOwnerName() const override;
 
     // ---- object walks ------------------------------------------------------------
@@ -746,6 +752,22 @@ public:
     // -- repairs after reading (DocumentRepairs.cpp) --
     void resetViewTransform();
     void checkViewTransform(int32_t version);
+    // Files up to 1527: rooms whose label is a room-label text object take
+    // their name from it, or use their type's name when the label shows it.
+    void upgradeRoomNames(int32_t version);
+    // Files up to 1064: every gutter takes the roofs' gutter material.
+    void upgradeGutterMaterials(int32_t version);
+    // Files before 900: stair sections without steps are deleted.
+    void deleteStepLessStairs(plan& floor);
+    // The per-floor upgrade after a read: the steps of the later parts of
+    // the program (floorReadUpgrade), then fixFloorObjects.
+    void afterReadFloor(plan* floor, int32_t version);
+    // Stair sections marked read, empty sections without landings deleted,
+    // empty holes of outlines deleted, dormers updated.
+    void fixFloorObjects(plan& floor, int32_t version);
+    // Landing and stair-section links that do not point at each other are
+    // cut (-1).
+    void repairStairLandingLinks(picture& container);
     // The layer upgrade of a sheet's layer group: the group uses (and gets
     // when missing) the 3D form of its set ("Section View Set" for
     // "Default Set", "<name> 3D" otherwise).
@@ -835,3 +857,10 @@ protected:
     std::shared_ptr<class imageObj> mImage;
     bool mAppliesCurrentSetting = false;
 };
+
+// A new untitled document from the template the preferences name (metric
+// or imperial): the template file read as an untitled document, or the
+// program's defaults with a first floor when there is no readable template.
+// The holder gets the document; on failure it is left empty and the answer
+// is false. flags: 0.
+bool newDocumentFromTemplate(std::shared_ptr<Document>& holder, int32_t flags);

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "cad/cadPlan.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -65,9 +66,8 @@ Document::ProgressHook& progressHook()
 const char* const stepNames[] = {
     "sheetPictureUpgrade", "floorReadUpgrade",     "wallUpgrade",        "findRooms",
     "oldRoofConversion",   "roofUpgrade",          "floorPictureUpgrade", "oldStairsConversion",
-    "oldFloorStep",        "floorPictureStep",     "moveMisplacedObjects", "documentUpgrade",
-    "oldDefaultMaterials", "roomParamRefresh",     "terrainUpgrade",     "symbolRefresh",
-    "layerSetUpgrade",     "genInfoUpgrade",       "documentSteps",      "schedulesAndText",
+    "moveMisplacedObjects", "documentUpgrade",     "oldDefaultMaterials", "roomParamRefresh",
+    "terrainUpgrade",      "symbolRefresh",        "genInfoUpgrade",     "schedulesAndText",
     "electricalDefaults",  "electricalUpgrade",    "fontCheck",          "wallRepair",
     "sunTime",             "oldFileSteps",         "secondWallRepair",   "doorReattach",
     "doorSwing",           "wallJoints",           "cadLines",           "wallRoomLinks",
@@ -398,7 +398,10 @@ void Document::afterRead(int32_t v, bool w, progressDlg* p)
         perSheet.sheet = sheet;
         runAfterReadStep(AfterReadStep::sheetPictureUpgrade, perSheet);
     }
-    eachFloor(AfterReadStep::floorReadUpgrade);
+    for (int16_t i = 0; i < getFloorCount(); ++i) {
+        if (plan* floor = getFloorPlan(i))
+            afterReadFloor(floor, v);
+    }
     if (v <= 1333)
         documentStep(AfterReadStep::wallUpgrade);
     eachFloor(AfterReadStep::findRooms);
@@ -420,9 +423,10 @@ void Document::afterRead(int32_t v, bool w, progressDlg* p)
         runAfterReadStep(AfterReadStep::floorPictureUpgrade, perFloor);
         if (v < 900) {
             runAfterReadStep(AfterReadStep::oldStairsConversion, perFloor);
-            runAfterReadStep(AfterReadStep::oldFloorStep, perFloor);
+            deleteStepLessStairs(*floor);
         }
-        runAfterReadStep(AfterReadStep::floorPictureStep, perFloor);
+        if (picture* container = floor->getCadPtr())
+            repairStairLandingLinks(*container);
     }
     if (v < 1200) {
         for (int16_t d = static_cast<int16_t>(getFloorCount() - 1); d >= 1; --d) {
@@ -451,7 +455,8 @@ void Document::afterRead(int32_t v, bool w, progressDlg* p)
     upgradeLayerSets(v);
     documentStep(AfterReadStep::genInfoUpgrade);
     upgradeScheduleColumns();
-    documentStep(AfterReadStep::documentSteps);
+    upgradeRoomNames(v);
+    upgradeGutterMaterials(v);
     documentStep(AfterReadStep::schedulesAndText);
     reportProgress(p, 112);
     if (mGenInfo != nullptr && !mIsLayout && !copy)
@@ -490,11 +495,4 @@ void Document::afterRead(int32_t v, bool w, progressDlg* p)
         mUndoForce = true;
     }
     reportProgress(p, 125);
-}
-
-void Document::upgradeLayerSets(int32_t version)
-{
-    AfterReadContext context;
-    context.version = version;
-    runAfterReadStep(AfterReadStep::layerSetUpgrade, context);
 }

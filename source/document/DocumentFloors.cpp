@@ -236,17 +236,8 @@ void Document::redrawAllCabinets(int32_t mode)
     });
 }
 
-// ---- floor elevations and room heights (floor platforms) -----------------------------
-
-void Document::restackFloorElevations()
-{
-    QV_NOT_BUILT("Document::restackFloorElevations");
-}
-
-int16_t Document::shiftRoomHeights(int16_t, int32_t, int32_t)
-{
-    QV_NOT_BUILT("Document::shiftRoomHeights");
-}
+// Floor elevations and room heights belong to the floor platforms
+// (Platform/DocumentFloorStacking.cpp).
 
 // ---- CAD details of the floors ----------------------------------------------------------
 

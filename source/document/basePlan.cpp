@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cabinets/cabinet.h"
+#include "cad/CADObject.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -15,6 +16,7 @@
 #include "error/NotBuilt.h"
 #include "geometry/Location.h"
 #include "geometry/Location3.h"
+#include "geometry/transform3.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/idManager.h"
 #include "Platform/foundationDefaults.h"
@@ -124,6 +126,70 @@ void basePlan::redrawObject(lobject* object, int32_t mode, bool erase)
 void basePlan::registerTransferredObject(MaterialTransferRecord&, lobject*, int32_t)
 {
     QV_NOT_BUILT("basePlan::registerTransferredObject");
+}
+
+int32_t basePlan::getLayer() const
+{
+    if (const LayerObject* holder = layerObjectIfAny())
+        return holder->getLayer();
+    return lobject::getLayer();
+}
+
+void basePlan::setLayer(int32_t layerId)
+{
+    if (LayerObject* holder = layerObjectIfAny())
+        holder->setLayer(layerId);
+    else
+        lobject::setLayer(layerId);
+}
+
+picture* basePlan::getCadPtr() const
+{
+    return nullptr;
+}
+
+int32_t basePlan::drawPlan(drawingContext&, const DoubleRect&)
+{
+    QV_NOT_BUILT("plan::drawPlan");
+}
+
+bool basePlan::computeViewExtent(drawingContext&, DoubleRect&, const TwoThreeTrans&)
+{
+    return false;
+}
+
+void basePlan::getTransformTo(transform3& out) const
+{
+    out.setIdentity();
+}
+
+int16_t basePlan::getLayoutPageOf(const lobject& object)
+{
+    if (const auto* drafting = dynamic_cast<const CADObject*>(&object))
+        return drafting->getLayoutPage();
+    return currentLayoutPage;
+}
+
+bool basePlan::isOnCurrentPage(const lobject& object) const
+{
+    const Document* document = getDocPtr();
+    if (document == nullptr || !document->isLayout())
+        return true;
+    return getLayoutPageOf(object) == currentLayoutPage;
+}
+
+bool basePlan::isOnCurrentPageOrShared(const lobject& object) const
+{
+    const Document* document = getDocPtr();
+    if (document == nullptr || !document->isLayout())
+        return true;
+    const int16_t page = getLayoutPageOf(object);
+    return page == currentLayoutPage || page == 0;
+}
+
+bool basePlan::acceptsObject(const lobject& object, bool acceptShared) const
+{
+    return acceptShared ? isOnCurrentPageOrShared(object) : isOnCurrentPage(object);
 }
 
 void basePlan::refresh()

@@ -17,6 +17,10 @@
 
 class DimensionDefaults;
 class Document;
+struct DoubleRect;
+class TwoThreeTrans;
+class drawingContext;
+class transform3;
 class LayerObject;
 class MaterialTransferRecord;
 class Location;
@@ -26,6 +30,7 @@ class fontObj;
 class genPlanInfo;
 class genPlanInfoOptionBits;
 class legacyFloorDefaults;
+class picture;
 class plan;
 class printerSetupInfo;
 class rgbColor;
@@ -171,6 +176,10 @@ public:
     virtual void setDimensionFont(const fontObj& font) = 0;
     // The layer object whose layer is the plan's current layer.
     virtual LayerObject* getLayerObject() const = 0;
+    // The plan's layer is that of its layer object (the object's own stored
+    // layer while the plan has none).
+    int32_t getLayer() const override;
+    void setLayer(int32_t layerId) override;
     // A default-constructed set here; floors answer the plan-wide one.
     virtual DimensionDefaults getDimensionDefaults() const;
     virtual void setDimensionDefaults(const DimensionDefaults&) {}
@@ -258,8 +267,42 @@ public:
     // Refreshes the plan after objects moved between floors: cached values
     // are dropped and the whole plan is redrawn.
     virtual void refresh();
+    // The plan's drawing (its CAD objects); null for plan kinds without one.
+    virtual picture* getCadPtr() const;
+
+    // Draws the plan into the context over the device rectangle; answers 0.
+    // The plan drawing belongs to each plan kind.
+    virtual int32_t drawPlan(drawingContext& ctx, const DoubleRect& deviceRect);
+
+    // ---- views and layout pages ------------------------------------------------------------
+    // The extent of the whole plan as the view shows it, into rect through
+    // the transform; false (and rect from the origin to the view's stored
+    // size) when there is nothing to show. Floors define it; other plan
+    // kinds answer false and leave rect.
+    virtual bool computeViewExtent(drawingContext& view, DoubleRect& rect, const TwoThreeTrans& transform);
+    // The transform from the plan into model space: the identity unless a
+    // plan kind places its contents elsewhere.
+    virtual void getTransformTo(transform3& out) const;
+    // The page of a layout document that objects of no page of their own
+    // are on.
+    static constexpr int16_t currentLayoutPage = 1;
+    // The object's layout page: CAD objects carry their own, every other
+    // object is on the current page.
+    static int16_t getLayoutPageOf(const lobject& object);
+    // The layout filters. In a plan document (or without a document) both
+    // answer true; in a layout document the first passes the objects of the
+    // current page, the second also those of page 0 (shared by every page).
+    virtual bool isOnCurrentPage(const lobject& object) const;
+    virtual bool isOnCurrentPageOrShared(const lobject& object) const;
+    // The second filter when acceptShared is set, else the first.
+    bool acceptsObject(const lobject& object, bool acceptShared) const;
+
     // Records an object that a material transfer carries into this plan.
     virtual void registerTransferredObject(MaterialTransferRecord& record, lobject* object, int32_t value);
+
+protected:
+    // The layer object, or null while the plan cannot give one.
+    virtual LayerObject* layerObjectIfAny() const { return getLayerObject(); }
 
 private:
     std::unique_ptr<legacyFloorDefaults> mLegacyDefaults;

@@ -18,6 +18,7 @@
 #include "layers/LayerGroup.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
+#include "utility/FileNames.h"
 
 double genPlanInfoDefaultLength = 5.5;
 
@@ -109,7 +110,7 @@ void genPlanInfoOptionBits::setWords(const std::array<uint32_t, 4>& words)
 // ---- construction -------------------------------------------------------------------------------
 
 genPlanInfo::genPlanInfo(Document* document, bool layout)
-    : managedObject<>(document), viewLayerSets(layout), writerTitle(applicationTitle()), mDocument(document), mLayout(layout),
+    : managedObject<>(document), materialsListFile(document), viewLayerSets(layout), writerTitle(applicationTitle()), mDocument(document), mLayout(layout),
       mSubDocInfo(std::make_unique<subDocInfo>()),
       mMainLayerGroup(std::make_unique<MainLayerGroup>(static_cast<LayerOwner*>(document), true)),
       gpiDefaultObjects(static_cast<size_t>(DefaultNumDefaults), nullptr)
@@ -566,4 +567,35 @@ bool genPlanInfo::ensureTrussFraming()
     for (int32_t i = 0; i < 2; ++i)
         trussFraming.push_back(std::make_unique<trussFrameSpec>(mDocument));
     return true;
+}
+
+// ---- backdrop ---------------------------------------------------------------------------------
+
+namespace
+{
+constexpr int32_t codeNoBackdropInLayout = 88765;
+} // namespace
+
+void genPlanInfo::transferMaterials(MaterialTransferRecord& record, basePlan* target)
+{
+    backdrop.transferMaterials(record, target);
+    for (filePattern& entry : filePatterns)
+        entry.transferMaterials(record, target);
+    lobject::transferMaterials(record, target);
+}
+
+std::string genPlanInfo::backdropFileName() const
+{
+    const std::string name = backdrop.getImageFileName();
+    return name.empty() ? name : toPosixPath(name);
+}
+
+void genPlanInfo::setBackdropFileName(const std::string& name)
+{
+    if (mLayout && !name.empty()) {
+        MessagingSystem::instance().reportCode(__FILE__, __LINE__, warningKind, codeNoBackdropInLayout);
+        backdrop.setImageFileName(std::string(), false);
+        return;
+    }
+    backdrop.setImageFileName(name, false);
 }

@@ -6,12 +6,14 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Platform/framingColorRecord.h"
 #include "Wall/WallType.h"
 #include "document/DefaultObjectRegistry.h"
 #include "document/subDocInfo.h"
@@ -19,14 +21,18 @@
 #include "editing/EditDimensionOptions.h"
 #include "geometry/Timers.h"
 #include "geometry/LengthFormat.h"
+#include "images/Backdrop.h"
 #include "layers/LayerSet.h"
 #include "layers/patterns/FilePattern.h"
 #include "materials/materialTable.h"
+#include "materials/materialsListFileRecord.h"
 #include "objectmodel/LineStyleTable.h"
 #include "objectmodel/lobject.h"
 #include "objectmodel/managedObject.h"
+#include "symbols/sym3DDxf.h"
 
 class Document;
+class plan;
 class LegacyColourTable;
 class MainLayerGroup;
 class baseIOStream;
@@ -106,6 +112,23 @@ public:
 
     Document* getDocument() const { return mDocument; }
     bool isLayout() const { return mLayout; }
+    // The backdrop, then every fill pattern, then the base.
+    void transferMaterials(MaterialTransferRecord& record, basePlan* target) override;
+
+    // ---- backdrop, framing colours, materials-list files -------------------
+    Backdrop& getBackdrop() { return backdrop; }
+    const Backdrop& getBackdrop() const { return backdrop; }
+    // The backdrop's picture file as a path of this system; "" without one.
+    std::string backdropFileName() const;
+    // A layout takes no backdrop: a name is refused (88765) and the picture
+    // cleared. Otherwise the backdrop takes the name.
+    void setBackdropFileName(const std::string& name);
+    framingColorRecord& getFramingColors() { return framingColours; }
+    materialsListFileRecord& getMaterialsListFiles() { return materialsListFile; }
+
+    Backdrop backdrop;
+    framingColorRecord framingColours;
+    materialsListFileRecord materialsListFile;
 
     // ---- parts held for the whole plan -------------------------------------
     // The page, text and dimension settings the floors of the plan share.
@@ -297,6 +320,43 @@ public:
     int32_t findOrAddWallType(genPlanInfo& other, const WallType& type);
 
     std::vector<WallType> lineHead;
+
+    // ---- symbol table --------------------------------------------------------
+    // The 3D meshes of the plan's symbols by symbol id (0 upward); the id
+    // kept in each record equals its key.
+    std::map<int32_t, std::unique_ptr<sym3DDxf>> symbolTable;
+    // Key text (symbol file path, ":" and symbol name) to symbol id, filled
+    // while meshes are loaded. Not stored.
+    std::map<std::string, int32_t> symbolCache;
+    // The record of an id, or null.
+    sym3DDxf* getSymbolMesh(int32_t id) const;
+    // The id of the first record equal to the mesh, or -1.
+    int32_t findSymbolMesh(const sym3DDxf& mesh) const;
+    // The id of an equal record; otherwise a copy goes in under the smallest
+    // free id, which it takes.
+    int32_t addSymbolMesh(const sym3DDxf& mesh);
+    // A copy goes in under the id when it is free; an id in use is reported
+    // (314002358) and nothing changes. False then, and for a negative id.
+    bool addSymbolMeshWithId(const sym3DDxf& mesh, int32_t id);
+    // The mesh of a symbol of a library file, loaded once per path and name
+    // and kept in the table. A missing file is reported (272011635) and
+    // answers null; a mesh without faces is reported (272011636) and kept.
+    sym3DDxf* loadSymbolMesh(const std::string& path, const std::string& name);
+    // Empties the table and the cache.
+    void clearSymbolTable();
+
+    // ---- records of the oldest plan files ------------------------------------
+    // The wall-type record: a count (32-bit from version 300, else 16-bit
+    // and 2 skipped bytes; below 1 reported) and that many wall types,
+    // appended. A stream failure other than abortRead is reported
+    // (272030113) and ends the record; the types read before it stay.
+    void readLegacyWallTypeRecord(baseIOStream& stream);
+    // The plan-defaults record read for a floor: new defaults for the
+    // floor's document are read from it and become the document's, unless
+    // the document has defaults already and the floor is not its floor 1
+    // (then they are dropped). A floor without a document is reported and
+    // reads nothing; false then.
+    static bool readLegacyPlanDefaultsRecord(baseIOStream& stream, plan* floor);
 
     // ---- small accessors ------------------------------------------------------
     double getFirstDraftLength() const { return draftLengths[0]; }

@@ -1,13 +1,17 @@
 #include "document/genPlanInfoBodies.h"
 
 #include <array>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 
 #include "Roof/trussFrameSpec.h"
+#include "Text/textEntryStrings.h"
 #include "app/PrefMgr.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/genPlanInfo.h"
 #include "error/NotBuilt.h"
+#include "images/PictureFiles.h"
 #include "layers/LayerGroup.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/idManager.h"
@@ -263,11 +267,147 @@ int32_t trussFramingPresent(const genPlanInfo& info)
     return info.trussFraming.empty() ? 0 : 1;
 }
 
+// The framing colours; older files carry a colour and a flag word in the
+// record itself.
+void readFramingColours(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    framingColorRecord& record = info.framingColours;
+    switch (index) {
+    case L::body:
+        record.read(stream);
+        return;
+    case L::framingLegacyColour: {
+        rgbColor colour;
+        colour.readRGB(stream);
+        record.setColor(colour);
+        return;
+    }
+    case L::framingFlagWord: {
+        const auto w = static_cast<uint16_t>(info.legacyFlagWord);
+        record.setFlag(0, (w & 0x04u) != 0);
+        record.setFlag(1, (w & 0x08u) != 0);
+        record.setFlag(2, (w & 0x12u) != 0);
+        record.setFlag(3, (w & 0x40u) != 0);
+        if ((w & 0x02u) == 0)
+            record.setValue(6, 0);
+        if ((w & 0x10u) == 0)
+            record.setValue(0, 0);
+        return;
+    }
+    case L::framingReset:
+        record.setColor(framingColorRecord::defaultFramingColor());
+        for (size_t flag = 0; flag < 4; ++flag)
+            record.setFlag(flag, false);
+        return;
+    case L::framingThirdFlag:
+        record.setFlag(2, true);
+        return;
+    default:
+        throw std::out_of_range("framing colours body");
+    }
+}
+
+void writeFramingColours(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.framingColours.write(stream);
+}
+
+// The backdrop; files before 1401 keep its file name and flag in the
+// record itself.
+void readBackdrop(genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    Backdrop& backdrop = info.backdrop;
+    switch (index) {
+    case L::body:
+        backdrop.read(stream);
+        return;
+    case L::backdropLegacyName: {
+        std::string name;
+        stream.readString(name);
+        // Undo files keep names as they were written.
+        if (!name.empty() && stream.isUndoStream() == 0)
+            name = findImageFile(name, true);
+        backdrop.setImageFileName(name, false);
+        backdrop.setAngles(info.legacyBackdropSize[0], info.legacyBackdropSize[1]);
+        return;
+    }
+    case L::backdropVisibleFromWord:
+        backdrop.setSpherical((static_cast<uint16_t>(info.legacyFlagWord) & 0x20u) != 0);
+        return;
+    case L::backdropHidden:
+        backdrop.setSpherical(false);
+        return;
+    default:
+        throw std::out_of_range("backdrop body");
+    }
+}
+
+void writeBackdrop(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.backdrop.write(stream);
+}
+
+void readMaterialsListFile(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.materialsListFile.read(stream);
+}
+
+void writeMaterialsListFile(const genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    info.materialsListFile.write(stream);
+}
+
+// One record of the symbol table: its id, then the mesh body. The mesh
+// reads at its own version; the rest of the record keeps the version of
+// the file.
+void readSymbolEntry(genPlanInfo& info, baseIOStream& stream, int32_t)
+{
+    int32_t id = 0;
+    stream.read4(id);
+    const int32_t version = stream.getVersion();
+    auto mesh = std::make_unique<sym3DDxf>();
+    try {
+        mesh->read(stream);
+    } catch (...) {
+        stream.setVersion(version);
+        throw;
+    }
+    stream.setVersion(version);
+    mesh->setId(id);
+    info.symbolTable[id] = std::move(mesh);
+}
+
+void writeSymbolEntry(const genPlanInfo& info, baseIOStream& stream, int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= info.symbolTable.size())
+        throw std::out_of_range("symbol table entry");
+    const auto& [id, mesh] = *std::next(info.symbolTable.begin(), index);
+    stream.write4(id);
+    if (mesh != nullptr) {
+        mesh->write(stream);
+    } else {
+        sym3DDxf empty;
+        empty.setId(id);
+        empty.write(stream);
+    }
+}
+
+int32_t symbolEntryCount(const genPlanInfo& info)
+{
+    return static_cast<int32_t>(info.symbolTable.size());
+}
+
 void readLengthFormat(genPlanInfo& info, baseIOStream& stream, int32_t index)
 {
-    if (index != L::body)
-        QV_NOT_BUILT("LengthFormat::fromDimensionDefaults");
-    info.lengthFormat.read(stream);
+    if (index == L::body) {
+        info.lengthFormat.read(stream);
+        return;
+    }
+    // Files before the stored format: the main format of fresh dimension
+    // defaults under the plan's options.
+    DimensionDefaults defaults;
+    defaults.updateFromOptionBits(info.getOptionBits().words());
+    info.lengthFormat = defaults.primaryFormat();
 }
 
 void writeLengthFormat(const genPlanInfo& info, baseIOStream& stream, int32_t)
@@ -292,6 +432,11 @@ std::array<genPlanInfoBodyHooks, bodyCount> builtInHooks()
     set(genPlanInfoBody::referenceGrid, {&readReferenceGrid, &writeReferenceGrid, nullptr});
     set(genPlanInfoBody::activityLog, {&readActivityLog, &writeActivityLog, nullptr});
     set(genPlanInfoBody::dimensionSettings, {&readDimensionSettings, &writeDimensionSettings, nullptr});
+    set(genPlanInfoBody::textEntryStrings, textEntryStrings::bodyHooks());
+    set(genPlanInfoBody::framingColours, {&readFramingColours, &writeFramingColours, nullptr});
+    set(genPlanInfoBody::backdrop, {&readBackdrop, &writeBackdrop, nullptr});
+    set(genPlanInfoBody::materialsListFile, {&readMaterialsListFile, &writeMaterialsListFile, nullptr});
+    set(genPlanInfoBody::symbolEntry, {&readSymbolEntry, &writeSymbolEntry, &symbolEntryCount});
     hooks[static_cast<size_t>(genPlanInfoBody::materialTable)] = {&readMaterials, &writeMaterials, &materialCount};
     hooks[static_cast<size_t>(genPlanInfoBody::filePattern)] = {&readFilePattern, &writeFilePattern,
                                                                &filePatternCount};

@@ -10,10 +10,13 @@
 #include "schedule/legacyScheduleList.h"
 #include "Wall/wallFrameSpec.h"
 #include "app/ResourceStrings.h"
+#include "cad/cadBlock.h"
 #include "cad/cadBlocks.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/genPlanInfoBodies.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "objectmodel/ObjectFactory.h"
@@ -89,6 +92,9 @@ Wall* wallFromRecord(const RawObjectRecord& raw, baseIOStream& outer)
     return wall.release();
 }
 
+// The record kind of the blocks of the oldest block lists.
+constexpr int16_t cadBlockRecordKind = 97;
+
 // Raw records of classes not in the program answer their type id too.
 constexpr int16_t lightTypeId = 70;
 
@@ -102,12 +108,73 @@ bool isLight(const lobject* object)
 
 void genPlanInfo::readLegacyBlockList(baseIOStream& stream)
 {
-    legacy_objList<lobject> list([](baseIOStream&) -> std::unique_ptr<lobject> { QV_NOT_BUILT("cadBlock::read"); });
+    legacy_objList<lobject> list(&cadBlock::readBody,
+                                 [](pictIO& file) { return cadBlock::fromRecordFile(file, cadBlockRecordKind); });
     list.read(stream);
     deleteAll(cadBlocks);
     cadBlocks.resize(list.slotCount(), nullptr);
     for (size_t i = 0; i < list.slotCount(); ++i)
         cadBlocks[i] = list.take(i).release();
+}
+
+// ---- records of the oldest plan files ---------------------------------------------------------
+
+namespace
+{
+constexpr int32_t codeRecordDamaged = 272030113;
+
+void reportAssertion(const char* file, int32_t line, const char* condition)
+{
+    MessagingSystem::instance().reportAssertion(file, line, -1, condition);
+}
+} // namespace
+
+void genPlanInfo::readLegacyWallTypeRecord(baseIOStream& stream)
+{
+    try {
+        int32_t count = 0;
+        if (stream.getVersion() >= 300) {
+            stream.read4(count);
+        } else {
+            int16_t narrow = 0;
+            stream.read2(narrow);
+            stream.skip(2);
+            count = narrow;
+        }
+        if (count < 1) {
+            reportAssertion(__FILE__, __LINE__, "numItems > 0");
+            return;
+        }
+        const size_t n = stream.checkCount(count, 1);
+        for (size_t i = 0; i < n; ++i) {
+            WallType type;
+            type.read(stream);
+            lineHead.push_back(std::move(type));
+        }
+    } catch (baseIOStream::exception code) {
+        if (code == baseIOStream::abortRead)
+            throw;
+        MessagingSystem::instance().assertCode(__FILE__, __LINE__, codeRecordDamaged);
+    }
+}
+
+bool genPlanInfo::readLegacyPlanDefaultsRecord(baseIOStream& stream, plan* floor)
+{
+    if (floor == nullptr) {
+        reportAssertion(__FILE__, __LINE__, "pln != NULL");
+        return false;
+    }
+    Document* document = floor->getDocPtr();
+    if (document == nullptr) {
+        reportAssertion(__FILE__, __LINE__, "mptr != NULL");
+        return false;
+    }
+    auto info = std::make_unique<genPlanInfo>(document, document->isLayout());
+    info->read(stream);
+    if (document->getGenInfo() != nullptr && floor != document->getFloorPlan(1))
+        return true;
+    document->setGenInfo(info.release());
+    return true;
 }
 
 // ---- writing ------------------------------------------------------------------------------------
@@ -415,6 +482,7 @@ void genPlanInfo::readBody(baseIOStream& stream)
 
     // 18 and 19.
     if (v >= 820) {
+        clearSymbolTable();
         const size_t n = readListCount(stream);
         for (size_t i = 0; i < n; ++i)
             Bodies::read(B::symbolEntry, *this, stream, static_cast<int32_t>(i));

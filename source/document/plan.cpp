@@ -39,6 +39,21 @@
 #include "rooms/roomParam.h"
 #include "document/SeriesNumbering.h"
 #include "views/VadreView.h"
+#include "app/MenuManager.h"
+#include "app/frameWindow.h"
+#include "document/subDocument.h"
+#include "geometry/DoubleRect.h"
+#include "geometry/Location.h"
+#include "geometry/Location3.h"
+#include "polygons/polyLineS2.h"
+#include "render3d/plan3D.h"
+#include "materials/MaterialObject.h"
+#include "materials/matList.h"
+#include "Wall/wallUpdater.h"
+#include "cabinets/ArchitecturalBlock.h"
+#include "drawing/drawingContext.h"
+#include "geometry/TwoThreeTrans.h"
+#include "geometry/genTrans.h"
 
 namespace
 {
@@ -183,6 +198,7 @@ void deleteAll(SparsePtrArray<T*>& array, std::set<const lobject*>& deleted)
 plan::plan(Document* document)
     : basePlan(document), CadPlanOwner(), mPicture(std::make_unique<picture>(this))
 {
+    mCachedExtent.setEmpty(BoundingBox3D::planTransformMode);
     initFloor();
 }
 
@@ -579,6 +595,8 @@ void plan::setFloorNumber(int16_t number)
         if (detail != nullptr)
             detail->setFloorNumber(number);
     }
+    if (mFaceStore)
+        mFaceStore->setFloorNumber(number);
 }
 
 void plan::addToDiscard(lobject* object)
@@ -604,6 +622,7 @@ void plan::clearContents()
     // a linked object and a billboard): each is deleted once.
     std::set<const lobject*> deleted;
     deleteOwnedPointers();
+    mReleasedWrappers.clear();
     // The owned objects are detached from the floor before they go.
     {
         std::list<lobject*> owned;
@@ -615,6 +634,7 @@ void plan::clearContents()
             }
         }
     }
+    releaseViewDocuments(true);
     deleteAll(mCadPlans, deleted);
     deleteAll(mCadDetails, deleted);
     deleteAll(mPlatforms, deleted);
@@ -1137,6 +1157,350 @@ void plan::deleteOwnedPointers()
     deletePointersFromBack(mFreeObjects);
 }
 
+// ---- extent -------------------------------------------------------------------------------
+
+void plan::getExtent(drawingContext* view, BoundingBox3D& box) const
+{
+    if (mExtentValid != 0 && mCachedExtent.mode == box.mode) {
+        box = mCachedExtent;
+        return;
+    }
+    Document* document = getDocPtr();
+    VadreView* shownIn = view != nullptr ? view->getPlan() : nullptr;
+    // The layers of the view's document decide, else those of the floor's.
+    const LayerOwner* viewLayers = document;
+    if (shownIn != nullptr && shownIn->getDocPtr() != nullptr)
+        viewLayers = shownIn->getDocPtr();
+    auto shown = [](const LayerOwner* layers, const lobject& object) {
+        return layers == nullptr || layers->isLayerDisplayed(object.getLayer());
+    };
+    auto add = [&](const lobject* object, const LayerOwner* layers) {
+        if (object != nullptr && shown(layers, *object))
+            object->addExtentTo(view, box);
+    };
+    auto addWalls = [&] {
+        for (const Wall* wall : mWalls.getPtrVector()) {
+            if (wall != nullptr && !wall->isKeptOutOfExtent())
+                add(wall, document);
+        }
+    };
+
+    if ((getPlanFlags() & 0x2) != 0) {
+        // A floor whose extent is its walls and what the document's walk
+        // finds on it.
+        addWalls();
+        if (document != nullptr) {
+            document->forEachObjectOfFloor(const_cast<plan&>(*this),
+                                           [&](lobject& object) { object.addExtentTo(view, box); });
+        }
+    } else {
+        for (const lobject* object : mOwnedObjects) {
+            const auto* dimension = dynamic_cast<const dimenLine*>(object);
+            if (dimension != nullptr ? dimension->isShownInView(shownIn) : object != nullptr)
+                object->addExtentTo(view, box);
+        }
+        for (const lobject* object : mLinkedObjects)
+            add(object, mPicture.get());
+        addWalls();
+        if (mPicture)
+            mPicture->getExtent(view, box);
+        for (const cabinet* unit : mCabinets.getPtrVector())
+            add(unit, viewLayers);
+        for (const BillBoard* board : mBillboards)
+            add(board, viewLayers);
+        // The electrical objects: those of the walls, then the floor's own.
+        for (const Wall* wall : mWalls.getPtrVector()) {
+            if (wall == nullptr)
+                continue;
+            for (const Electrical* object : wall->getElectricals())
+                add(object, viewLayers);
+        }
+        for (const Electrical* object : mElectricals)
+            add(object, viewLayers);
+        // The owners of the floor's and the document's CAD plans.
+        for (const cadPlan* sheet : mCadPlans) {
+            if (sheet != nullptr)
+                add(sheet->getOwnerObject(), viewLayers);
+        }
+        if (document != nullptr) {
+            for (const cadPlan* sheet : document->getCadPlans()) {
+                if (sheet != nullptr)
+                    add(sheet->getOwnerObject(), viewLayers);
+            }
+        }
+        // The plan-wide objects of every floor and of this one.
+        if (const genPlanInfo* defaults = genInfoOrNull()) {
+            for (const lobject* light : defaults->getLights()) {
+                const auto* planLight = dynamic_cast<const plight*>(light);
+                if (planLight == nullptr)
+                    continue;
+                const int32_t number = planLight->getFloorNumber();
+                if (number < 0 || number == mFloorNumber)
+                    add(light, viewLayers);
+            }
+        }
+    }
+    mCachedExtent = box;
+    mExtentValid = 1;
+}
+
+bool plan::computeViewExtent(drawingContext& view, DoubleRect& rect, const TwoThreeTrans& transform)
+{
+    BoundingBox3D box;
+    const bool flat = transform.defTrans == nullptr || transform.defTrans->is2D();
+    box.setEmpty(flat ? BoundingBox3D::planTransformMode : BoundingBox3D::spatialMode);
+    getExtent(&view, box);
+    VadreView* shownIn = view.getPlan();
+    if (box.minX > box.maxX || box.minY > box.maxY) {
+        rect = shownIn != nullptr ? shownIn->getEmptyExtent() : DoubleRect(0.0, 0.0, 0.0, 0.0);
+        return false;
+    }
+    box.projectToView(rect, transform);
+    if (mPicture) {
+        // The picture's own frame and drafting objects as the view shows
+        // them.
+        BoundingBox3D pictureBox;
+        pictureBox.setEmpty(BoundingBox3D::planMode);
+        mPicture->getViewExtent(view, pictureBox, transform);
+        if (pictureBox.isValid()) {
+            const double left = std::min({rect.left, rect.right, pictureBox.minX});
+            const double top = std::min({rect.top, rect.bottom, pictureBox.minY});
+            const double right = std::max({rect.left, rect.right, pictureBox.maxX});
+            const double bottom = std::max({rect.top, rect.bottom, pictureBox.maxY});
+            rect = DoubleRect(left, top, right, bottom);
+        }
+    }
+    if (shownIn != nullptr)
+        shownIn->setExtent(rect);
+    return true;
+}
+
+// ---- wall searches -----------------------------------------------------------------------
+
+Wall* plan::findWallAtPoint(const Location&, const Line* referenceLine, double, double,
+                            const std::function<bool(const Wall&)>& filter) const
+{
+    if (referenceLine == nullptr)
+        return nullptr;
+    for (Wall* wall : mWalls.getPtrVector()) {
+        if (wall == nullptr || (filter && !filter(*wall)))
+            continue;
+        // Distances and directions along a wall come with the wall geometry.
+        QV_NOT_BUILT("plan::findWallAtPoint");
+    }
+    return nullptr;
+}
+
+// ---- platforms ---------------------------------------------------------------------------
+
+platForm* plan::findPlatform(const Location& point, int16_t kind) const
+{
+    // Of the floor platforms the lowest, of the others the highest.
+    const bool preferLowest = kind == 2;
+    platForm* best = nullptr;
+    double bestElevation = 0.0;
+    for (platForm* candidate : mPlatforms.getPtrVector()) {
+        if (candidate == nullptr || candidate->getKind() != kind || !candidate->containsPoint(point))
+            continue;
+        const double elevation = candidate->getElevation();
+        if (best == nullptr || (preferLowest ? elevation < bestElevation : elevation > bestElevation)) {
+            best = candidate;
+            bestElevation = elevation;
+        }
+    }
+    return best;
+}
+
+// ---- free objects ------------------------------------------------------------------------
+
+FreePlanObject* plan::getFreePlanObject(lobject* object, const Location3& placement)
+{
+    if (object == nullptr || !object->mayBeFree())
+        return nullptr;
+    for (FreePlanObject* wrapper : mFreeObjects) {
+        if (wrapper != nullptr && wrapper->getObject() == object)
+            return wrapper;
+    }
+    auto* wrapper = new FreePlanObject(this, object, placement);
+    mFreeObjects.push_back(wrapper);
+    return wrapper;
+}
+
+void plan::moveFreePlanObject(plan& destination, FreePlanObject* wrapper)
+{
+    if (wrapper == nullptr)
+        return;
+    auto found = std::find(mFreeObjects.begin(), mFreeObjects.end(), wrapper);
+    if (found != mFreeObjects.end())
+        mFreeObjects.erase(found);
+    if (lobject* object = wrapper->getObject()) {
+        const auto* objectFloor = dynamic_cast<const plan*>(object->getBasePlanPtr());
+        Document* source = objectFloor != nullptr ? objectFloor->getDocPtr() : nullptr;
+        Document* target = destination.getDocPtr();
+        // The materials move with the object: those of the object itself
+        // and those of a separate material part, each once.
+        MaterialObject* own = dynamic_cast<MaterialObject*>(object);
+        MaterialObject* part = object->asMaterialObject();
+        if (own != nullptr)
+            own->transferDocumentMaterials(source, target);
+        if (part != nullptr && part != own)
+            part->transferDocumentMaterials(source, target);
+        if (target != nullptr)
+            object->moveToManager(target);
+    }
+    destination.mFreeObjects.push_back(wrapper);
+    wrapper->reregister(&destination);
+    wrapper->setPlan(&destination);
+}
+
+void plan::removeFreePlanObject(const lobject* object)
+{
+    if (object == nullptr)
+        return;
+    auto found = std::find_if(mFreeObjects.begin(), mFreeObjects.end(), [object](const FreePlanObject* wrapper) {
+        return wrapper != nullptr && wrapper->getObject() == object;
+    });
+    if (found == mFreeObjects.end())
+        return;
+    FreePlanObject* wrapper = *found;
+    // The reference names the wrapper while it has an identity.
+    SmartID reference;
+    if (const auto* managed = dynamic_cast<const managedObject<>*>(static_cast<const lobject*>(wrapper)))
+        reference.assign(*managed);
+    mReleasedWrappers.push_back(reference);
+    mFreeObjects.erase(found);
+}
+
+// ---- neighbouring floors, 3D views and room boxes ------------------------------------------
+
+void plan::buildAdjacentFloorReferences()
+{
+    clearAdjacentFloorReferences();
+    Document* document = getDocPtr();
+    if (document == nullptr)
+        return;
+    auto collect = [](plan* floor, std::list<std::unique_ptr<lobject>>& references, int32_t kind) {
+        if (floor == nullptr)
+            return;
+        for (const Wall* wall : floor->mWalls.getPtrVector()) {
+            if (wall != nullptr)
+                wall->addFloorReference(references, kind);
+        }
+    };
+    if (mFloorNumber > 0)
+        collect(document->getFloorPlan(static_cast<int16_t>(mFloorNumber - 1)), mFloorBelowReferences, 1);
+    if (mFloorNumber + 1 < document->getFloorCount())
+        collect(document->getFloorPlan(static_cast<int16_t>(mFloorNumber + 1)), mFloorAboveReferences, 2);
+}
+
+void plan::clearAdjacentFloorReferences()
+{
+    mFloorBelowReferences.clear();
+    mFloorAboveReferences.clear();
+}
+
+void plan::releaseViewDocuments(bool closeWindows)
+{
+    std::shared_ptr<plan3D> store = std::move(mFaceStore);
+    mFaceStore.reset();
+    if (!store)
+        return;
+    Document* document = getDocPtr();
+    for (int32_t slot = 0; slot < plan3D::viewSlotCount; ++slot) {
+        subDocument* view = store->getView(slot);
+        if (view == nullptr)
+            continue;
+        view->clearContents();
+        store->setView(slot, nullptr);
+        if (!closeWindows)
+            continue;
+        bool showsAFloor = false;
+        if (document != nullptr) {
+            const int16_t floorCount = document->getFloorCount();
+            for (int16_t index = 0; index < floorCount && !showsAFloor; ++index)
+                showsAFloor = view->getPlan3D(index) != nullptr;
+        }
+        if (!showsAFloor)
+            closeViewDocumentWindows(*view);
+    }
+}
+
+void plan::clearRoomParamFlagsOnFloor(int16_t floorNumber)
+{
+    constexpr uint32_t clearedBits = 0x320;
+    Document* document = getDocPtr();
+    if (document == nullptr)
+        return;
+    plan* floor = document->getFloorPlan(static_cast<int16_t>(floorNumber + 1));
+    if (floor == nullptr)
+        return;
+    for (lobject* entry : floor->mPlanObjects.getPtrVector()) {
+        if (auto* floorRoom = dynamic_cast<room*>(entry))
+            floorRoom->getOwnRoomParams().flags &= ~clearedBits;
+    }
+}
+
+LayerObject* plan::layerObjectIfAny() const
+{
+    return genInfoOrNull() != nullptr ? getLayerObject() : nullptr;
+}
+
+layerGroup* plan::getLayerGroup()
+{
+    Document* document = getDocPtr();
+    return document != nullptr ? document->getLayerGroup() : nullptr;
+}
+
+const layerGroup* plan::getLayerGroup() const
+{
+    const Document* document = getDocPtr();
+    return document != nullptr ? document->getLayerGroup() : nullptr;
+}
+
+void plan::acceptVisitor(BaseVisitor& visitor, int32_t)
+{
+    if (Document* document = getDocPtr())
+        document->forEachObjectOfFloor(*this, [&visitor](lobject& object) { object.accept(visitor); },
+                                       Document::WalkForm::member);
+    if (genInfoOrNull() == nullptr)
+        return;
+    if (auto* layerHolder = dynamic_cast<lobject*>(getLayerObject()))
+        layerHolder->accept(visitor);
+}
+
+void plan::setRoomBoxesHidden(int32_t mode)
+{
+    constexpr int16_t roomBoxType = 246;
+    constexpr uint8_t roomBoxOutlineKind = 17;
+    constexpr int32_t hiddenRoomBoxLayer = 17;
+    constexpr int32_t shownRoomBoxLayer = 18;
+    constexpr int hideRoomBoxesCommand = 452;
+    if (mode == 2) {
+        mRoomBoxDisplay = mRoomBoxDisplay != 0 ? 0 : 1;
+    } else {
+        mRoomBoxDisplay = mode == 0 ? 1 : 0;
+        if (gFrameWindow != nullptr) {
+            if (wxMenuBarWrapper* bar = gFrameWindow->getMenuBar())
+                bar->checkItem(hideRoomBoxesCommand, mode != 0);
+        }
+    }
+    if (!mPicture)
+        return;
+    const int32_t layer = mRoomBoxDisplay != 0 ? shownRoomBoxLayer : hiddenRoomBoxLayer;
+    for (CADObject* object : std::vector<CADObject*>(mPicture->getCADList().getPtrVector())) {
+        if (object == nullptr)
+            continue;
+        if (object->which() == roomBoxType) {
+            object->setLayer(layer);
+            redrawObject(object, 2, true);
+        } else if (auto* outline = dynamic_cast<polyLineS2*>(object); outline != nullptr && outline->getKind() == roomBoxOutlineKind) {
+            outline->setLayer(layer);
+        }
+    }
+    mPicture->setLayerDisplayed(hiddenRoomBoxLayer, false);
+    mPicture->setLayerDisplayed(shownRoomBoxLayer, true);
+}
+
 void plan::setRoomParams(roomParam* params)
 {
     mRoomParams.reset(params);
@@ -1555,6 +1919,7 @@ baseIOStream& plan::read(baseIOStream& stream)
     mVertexTable.clear();
 
     repairAfterRead(version);
+    resolveStoredRowHolders();
     if (version < firstVersionWithCurrentHeader - 1 && mLegacyHeader && mLegacyHeader->optionBitsPresent) {
         genPlanInfoOptionBits bits;
         for (int32_t bit = 0; bit < genPlanInfoOptionBits::count; ++bit)
@@ -2155,21 +2520,51 @@ void plan::addStoredRowHolder(matExtra* extra, lobject* owner)
         mStoredRowHolders.push_back(pair);
 }
 
+bool plan::isOwnerPairComplete(const std::pair<matExtra*, lobject*>& pair)
+{
+    return pair.first != nullptr && pair.second != nullptr;
+}
+
+void plan::resolveOwnerPair(const std::pair<matExtra*, lobject*>& pair)
+{
+    matExtra* mfdComponents = pair.first;
+    lobject* mfdOwner = pair.second;
+    if (mfdComponents == nullptr) {
+        QV_ASSERT(mfdComponents != NULL);
+        return;
+    }
+    if (mfdOwner == nullptr) {
+        QV_ASSERT(mfdOwner != NULL);
+        return;
+    }
+    mfdComponents->attachToOwner(mfdOwner);
+}
+
+void plan::resolveStoredRowHolders()
+{
+    std::vector<std::pair<matExtra*, lobject*>> pairs;
+    pairs.swap(mStoredRowHolders);
+    for (const auto& pair : pairs)
+        resolveOwnerPair(pair);
+}
+
 void plan::addTopLevelObject(lobject*, drawingContext*)
 {
     QV_NOT_BUILT("plan::addTopLevelObject");
 }
 
-void plan::collectChildObjects(std::vector<lobject*>&, bool)
+void plan::collectChildObjects(std::vector<lobject*>& objects, bool wide)
 {
-    // Sub-objects live in walls and cabinets (architectural blocks).
     for (const Wall* wall : mWalls.getPtrVector()) {
         if (wall != nullptr)
-            QV_NOT_BUILT("plan::collectChildObjects");
+            wall->collectChildObjects(objects);
     }
-    for (const cabinet* unit : mCabinets.getPtrVector()) {
-        if (unit != nullptr)
-            QV_NOT_BUILT("plan::collectChildObjects");
+    if (!wide)
+        return;
+    // The parts of the architectural blocks among the cabinets.
+    for (cabinet* unit : mCabinets.getPtrVector()) {
+        if (unit != nullptr && unit->isArchitecturalBlock())
+            ArchitecturalBlock::forEachMember(*unit, [&objects](lobject& part) { objects.push_back(&part); });
     }
 }
 
@@ -2182,9 +2577,9 @@ void plan::resetRoomParams()
 
 void plan::updateWallJoins()
 {
-    for (const Wall* wall : mWalls.getPtrVector()) {
+    for (Wall* wall : mWalls.getPtrVector()) {
         if (wall != nullptr)
-            QV_NOT_BUILT("wallUpdater");
+            wallUpdater update(*wall);
     }
 }
 

@@ -43,11 +43,15 @@
 #include "cad/CadPlanOwner.h"
 #include "cad/SparsePtrArray.h"
 #include "document/basePlan.h"
+#include "geometry/BoundingBox3D.h"
 #include "geometry/rgbColor.h"
+#include "objectmodel/SmartID.h"
 
+class BaseVisitor;
 class BillBoard;
 class DimensionDefaults;
 class LayerObject;
+class layerGroup;
 class fontObj;
 class genPlanInfoOptionBits;
 class printerSetupInfo;
@@ -63,6 +67,7 @@ class drawingContext;
 class matExtra;
 class room;
 class Location;
+class Line;
 class VadreView;
 class cadDetail;
 class cadPlan;
@@ -70,7 +75,9 @@ class camera;
 class dimenLine;
 class picture;
 class platForm;
+class plan3D;
 class roomParam;
+class Location3;
 
 // What the floor records of files before version 963 carry for the
 // plan-wide defaults of their time. The reader collects the values here in
@@ -159,6 +166,15 @@ public:
     void clearCountertopsNeedFitting() { mCountertopsNeedFitting = 0; }
 
     void resetCache() override { mExtentValid = 0; }
+    // The extent of everything the view (the context's view) would show of
+    // the floor, added to box. The result is kept until the cache is reset;
+    // a box of the kept kind is answered from it.
+    void getExtent(drawingContext* view, BoundingBox3D& box) const override;
+    // The floor's extent (a 2D box for a 2D transform, else 3D) mapped
+    // through the transform into rect and widened by the picture; the view
+    // takes rect as its extent. False, and rect from the origin to the
+    // view's stored size, when the floor shows nothing.
+    bool computeViewExtent(drawingContext& view, DoubleRect& rect, const TwoThreeTrans& transform) override;
     bool isExtentCacheValid() const { return mExtentValid != 0; }
     void setExtentCacheValid() { mExtentValid = 1; }
     // Empties the floor: every object it owns is deleted (each once). The
@@ -381,6 +397,66 @@ public:
     // Takes the record (null removes the floor's record).
     void setRoomParams(roomParam* params);
 
+    // ---- wall searches --------------------------------------------------------------------
+    // The wall at the point that runs parallel (within angleTolerance) to
+    // the reference line there, or null. A tolerance below 0.00001 means
+    // the plan-wide wall proximity distance. Walls the filter rejects are
+    // passed over.
+    Wall* findWallAtPoint(const Location& point, const Line* referenceLine, double tolerance, double angleTolerance,
+                          const std::function<bool(const Wall&)>& filter = {}) const;
+
+    // ---- platforms ------------------------------------------------------------------------
+    // The platform of the kind (2: floor, 1: ceiling) whose outline holds the
+    // point and none of whose holes do, or null. Of several, the lowest
+    // floor platform or the highest other one.
+    platForm* findPlatform(const Location& point, int16_t kind = 2) const;
+
+    // ---- free objects -------------------------------------------------------------------
+    // The object's wrapper on this floor, made (with the placement) when
+    // there is none; null for an object that cannot stand freely.
+    FreePlanObject* getFreePlanObject(lobject* object, const Location3& placement);
+    // Moves a wrapper from this floor to another (materials and identity go
+    // to the other floor's document).
+    void moveFreePlanObject(plan& destination, FreePlanObject* wrapper);
+    // Takes the object's wrapper off the free-object list (not deleted); a
+    // reference to it is kept in the released-wrapper list.
+    void removeFreePlanObject(const lobject* object);
+    const std::vector<SmartID>& getReleasedWrappers() const { return mReleasedWrappers; }
+    void clearReleasedWrappers() { mReleasedWrappers.clear(); }
+
+    // ---- neighbouring floors, 3D views and room boxes ---------------------------------------
+    // Fills the two adjacent-floor lists from the walls of the floor below
+    // (kind 1) and above (kind 2), each emptied first.
+    void buildAdjacentFloorReferences();
+    void clearAdjacentFloorReferences();
+    const std::list<std::unique_ptr<lobject>>& getFloorBelowReferences() const { return mFloorBelowReferences; }
+    const std::list<std::unique_ptr<lobject>>& getFloorAboveReferences() const { return mFloorAboveReferences; }
+    // The floor's 3D face store (shared with its 3D views), or null.
+    const std::shared_ptr<plan3D>& getFaceStore() const { return mFaceStore; }
+    void setFaceStore(std::shared_ptr<plan3D> store) { mFaceStore = std::move(store); }
+    // Lets go of the face store: each 3D view document it holds is emptied
+    // and taken out; with closeWindows, the windows of a document that
+    // shows no floor any more are closed.
+    void releaseViewDocuments(bool closeWindows);
+    // Clears bits 0x320 of the room parameters of each room of the floor
+    // floorNumber + 1 (nothing when there is none).
+    void clearRoomParamFlagsOnFloor(int16_t floorNumber);
+    // Mode 2 toggles the room boxes' display, 1 hides them and 0 shows
+    // them (and checks or clears menu command 452). Room boxes, and
+    // outlines of kind 17, go to layer 18 when shown, else to layer 17;
+    // layer 17 is hidden and 18 shown.
+    void setRoomBoxesHidden(int32_t mode);
+    // Every object of the floor (the document's walk of the floor) accepts
+    // the visitor, then the floor's layer object does (when the plan-wide
+    // defaults give one).
+    void acceptVisitor(BaseVisitor& visitor, int32_t argument);
+
+    // ---- layers ---------------------------------------------------------------------------
+    // Every floor shows the document's layers: the document's layer group,
+    // or null without a document.
+    layerGroup* getLayerGroup();
+    const layerGroup* getLayerGroup() const;
+
     // ---- activation ----------------------------------------------------------------------
     // The first open floor-plan view of the document (a view in use that
     // shows a floor of this document), or null.
@@ -417,7 +493,7 @@ public:
     std::list<dimenLine*>& getDimensionLines() { return mDimensionLines; }
     std::vector<FreePlanObject*>& getFreeObjects() { return mFreeObjects; }
 
-    picture* getCadPtr() const { return mPicture.get(); }
+    picture* getCadPtr() const override { return mPicture.get(); }
     // Replaces the floor's picture (the floor takes it; null is refused).
     void setPicture(std::unique_ptr<picture> floorPicture);
 
@@ -474,6 +550,13 @@ public:
     // while a file is read (each pair once; incomplete pairs are ignored).
     void addStoredRowHolder(matExtra* extra, lobject* owner);
     const std::vector<std::pair<matExtra*, lobject*>>& getStoredRowHolders() const { return mStoredRowHolders; }
+    // A pair is complete when both the rows and their owner are given.
+    static bool isOwnerPairComplete(const std::pair<matExtra*, lobject*>& pair);
+    // The rows join their owner; an incomplete pair is reported
+    // ("mfdComponents != NULL", "mfdOwner != NULL") and changes nothing.
+    static void resolveOwnerPair(const std::pair<matExtra*, lobject*>& pair);
+    // Resolves every recorded pair and empties the list (the end of a read).
+    void resolveStoredRowHolders();
     // Takes an object that lost its parent as a top-level object of the
     // floor.
     void addTopLevelObject(lobject* object, drawingContext* ctx);
@@ -495,6 +578,9 @@ public:
     // The sheet scale that fits the drawing, and centring the sheet on it.
     void scaleToFit(VadreView* view);
     void centerSheet(VadreView* view);
+
+protected:
+    LayerObject* layerObjectIfAny() const override;
 
 private:
     // The plan-wide defaults, or null when the floor has no document.
@@ -523,7 +609,7 @@ private:
 
     int16_t mFloorNumber = -1;
     uint8_t mCountertopsNeedFitting = 1;
-    uint8_t mExtentValid = 0;
+    mutable uint8_t mExtentValid = 0;
     std::list<lobject*> mOwnedObjects;
     std::list<lobject*> mDefaultObjects;
     std::set<int16_t> mRegisteredKinds;
@@ -551,6 +637,11 @@ private:
     std::unique_ptr<picture> mPicture;
     std::list<dimenLine*> mDimensionLines;
     std::vector<FreePlanObject*> mFreeObjects;
+    std::vector<SmartID> mReleasedWrappers;
+    std::list<std::unique_ptr<lobject>> mFloorBelowReferences;
+    std::list<std::unique_ptr<lobject>> mFloorAboveReferences;
+    std::shared_ptr<plan3D> mFaceStore;
+    mutable BoundingBox3D mCachedExtent;
 
     std::unique_ptr<SparsePtrArray<lobject*>> mObjectsOfKind;
     std::vector<lobject*> mQueuedObjects;

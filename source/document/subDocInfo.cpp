@@ -92,7 +92,7 @@ baseIOStream& subDocInfo::read(baseIOStream& stream)
         break;
     }
     case SubDocInfoReadSteps::FontSource::applicationDefault: {
-        const fontObj* font = gApp != nullptr ? &gApp->getDefaultFont() : fontObj::getDefaultFont();
+        const fontObj* font = gApp != nullptr ? &gApp->getDefaultFont() : defaultFontObject();
         QV_CHECK_NOT_NULL(font);
         mDimensionDefaults->setFont(*font);
         break;

@@ -52,3 +52,8 @@ LayerObject* subDocument::getLayerObject() const
 {
     return &getDefaultText();
 }
+
+plan3D* subDocument::getPlan3D(int16_t) const
+{
+    return nullptr;
+}

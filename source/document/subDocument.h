@@ -9,6 +9,8 @@
 #include "document/basePlan.h"
 #include "document/subDocInfo.h"
 
+class plan3D;
+
 class subDocument : public basePlan, public subDocInfo
 {
 public:
@@ -30,6 +32,10 @@ public:
     void setDimensionFont(const fontObj& font) override;
     // The bundle's default text object.
     LayerObject* getLayerObject() const override;
+
+    // The face store of the floor (by index) that this document shows in
+    // 3D, or null. Only 3D view documents show face stores.
+    virtual plan3D* getPlan3D(int16_t floorIndex) const;
 
     // Through the plan interface a sheet keeps the plain dimension defaults
     // of every plan (the sheet kinds that keep their own override these);

@@ -6,8 +6,12 @@
 #include "views/VadreView.h"
 
 #include <cmath>
+#include <optional>
 
 #include <uemf.h>
+
+#include <wx/app.h>
+#include <wx/window.h>
 
 #include "app/PrefMgr.h"
 #include "geometry/devTrans3.h"
@@ -177,11 +181,19 @@ std::vector<uint8_t> renderAreaToMetafile(const MetafileArea& request, const Are
         request.sceneTransform->setWindow(a);
         request.sceneTransform->setDeviceSize(px, py);
     } else {
-        // The view's transform moved so that the area starts at the origin
-        // and scaled so that its width fills the output pixels.
+        // The view's transform limited to the area (which then starts at the
+        // origin) and sized so that its width fills the output pixels.
         t = request.viewTransform;
-        t.translate(-a.left, -a.top);
-        t.scale(px / width, py / height);
+        t.setWindow(a);
+        t.setDeviceSize(px, py);
+    }
+    // A plan view draws through the limited transform while the plan draws
+    // into the metafile (a selection converter: the document's saved plan
+    // transform stays as it is); its own comes back afterwards.
+    std::optional<selectConv2D> installed;
+    if (!request.sceneTransform) {
+        if (auto* planView = dynamic_cast<VadreView*>(request.view))
+            installed.emplace(planView, t);
     }
 
     MetafileDevice device(*frame);
@@ -253,6 +265,12 @@ std::vector<uint8_t> renderViewAreaToMetafile(basePlan* plan, int32_t left, int3
     }
     request.sizeInches = size;
     request.resolution = resolution;
+    // The main window and its toolbars (its children) paint what they owe
+    // before the plan draws.
+    if (wxTheApp != nullptr) {
+        if (wxWindow* top = wxTheApp->GetTopWindow())
+            top->Update();
+    }
     if (keptScene) {
         // The scene draws through the limited transform; its own comes back
         // afterwards, also when the drawing fails.
@@ -263,15 +281,15 @@ std::vector<uint8_t> renderViewAreaToMetafile(basePlan* plan, int32_t left, int3
             ~SceneRestore() { view->setConversion(kept); }
         };
         return renderAreaToMetafile(request, [plan, option, view, &request, &keptScene](windContext& context,
-                                                                                      const DoubleRect&) {
+                                                                                      const DoubleRect& clip) {
             SceneRestore restore{view, *keptScene};
             view->setConversion(*request.sceneTransform);
             context.setValueA(static_cast<uint16_t>(option));
-            plan->draw(context);
+            plan->drawPlan(context, clip);
         });
     }
-    return renderAreaToMetafile(request, [plan, option](windContext& context, const DoubleRect&) {
+    return renderAreaToMetafile(request, [plan, option](windContext& context, const DoubleRect& clip) {
         context.setValueA(static_cast<uint16_t>(option));
-        plan->draw(context);
+        plan->drawPlan(context, clip);
     });
 }

@@ -107,7 +107,8 @@ using AreaDrawer = std::function<void(windContext& context, const DoubleRect& cl
 
 // Draws the area into a new metafile: empty for an area of no height or
 // one whose width is 12 plan units or less (unless special), or a size or
-// resolution that gives no pixels.
+// resolution that gives no pixels. A plan view (VadreView) of the request
+// has the limited transform installed while the drawing runs.
 std::vector<uint8_t> renderAreaToMetafile(const MetafileArea& request, const AreaDrawer& draw);
 
 // The copy-image-area tool: the area of the plan shown in the view, sized

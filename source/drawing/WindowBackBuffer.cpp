@@ -19,10 +19,9 @@ struct Buffer
 {
     wxBitmap bitmap;
     WindowBackBuffer::Renderer renderer;
-    // Where the bitmap holds the window's picture.
+    // Where the bitmap holds the window's picture, up to date (with what
+    // drawing outside the paint event put on it).
     wxRegion pictured;
-    // What drawing outside the paint event asked to show as it is.
-    wxRegion toShow;
     // What a paint copied while the buffer was taken and could not render.
     wxRegion deferred;
     // The memory DC that has the bitmap selected now (one at a time).
@@ -123,10 +122,8 @@ public:
         if (buffer->taken == this)
             buffer->taken = nullptr;
         touched.Intersect(clientRect(mWindow));
-        if (!touched.IsEmpty()) {
-            buffer->toShow.Union(touched);
+        if (!touched.IsEmpty())
             mWindow->Refresh(false, &touched);
-        }
         if (!buffer->deferred.IsEmpty()) {
             const wxRect again = buffer->deferred.GetBox();
             buffer->deferred.Clear();
@@ -158,7 +155,6 @@ wxBitmap* forWindow(wxWindow* window)
         clear.Clear();
         clear.SelectObject(wxNullBitmap);
         buffer.pictured.Clear();
-        buffer.toShow.Clear();
         buffer.deferred.Clear();
     }
     return bitmap.IsOk() ? &bitmap : nullptr;
@@ -194,13 +190,10 @@ void invalidate(wxWindow* window, const wxRect* area)
     Buffer* buffer = find(window);
     if (buffer == nullptr)
         return;
-    if (area == nullptr) {
-        buffer->toShow.Clear();
+    if (area == nullptr)
         buffer->pictured.Clear();
-    } else {
-        buffer->toShow.Subtract(*area);
+    else
         buffer->pictured.Subtract(*area);
-    }
 }
 
 bool paint(wxWindow* window, wxDC& paintDC, const wxRect& updateArea)
@@ -214,16 +207,13 @@ bool paint(wxWindow* window, wxDC& paintDC, const wxRect& updateArea)
     if (area.IsEmpty())
         return true;
 
-    // What must be rendered: the update area but what is to be shown as it
-    // is (and holds a picture under it).
+    // What must be rendered: the part of the update area whose picture is
+    // missing or out of date.
     wxRegion render(area);
-    if (buffer.renderer) {
-        wxRegion keep(buffer.toShow);
-        keep.Intersect(buffer.pictured);
-        render.Subtract(keep);
-    } else {
+    if (buffer.renderer)
+        render.Subtract(buffer.pictured);
+    else
         render.Clear();
-    }
 
     if (buffer.taken != nullptr) {
         // Drawing outside the paint event holds the buffer: show what it
@@ -231,15 +221,18 @@ bool paint(wxWindow* window, wxDC& paintDC, const wxRect& updateArea)
         paintDC.Blit(area.x, area.y, area.width, area.height, buffer.taken, area.x, area.y);
         buffer.deferred.Union(render);
     } else {
-        wxMemoryDC memory(*bitmap);
-        {
+        if (!render.IsEmpty()) {
+            wxMemoryDC memory(*bitmap);
             Taking taking(buffer, &memory);
             renderArea(window, buffer, memory, render);
+            memory.SelectObject(wxNullBitmap);
         }
-        paintDC.Blit(area.x, area.y, area.width, area.height, &memory, area.x, area.y);
-        memory.SelectObject(wxNullBitmap);
+        // The copy goes through a DC of its own: the renderer's drawing may
+        // leave state (origin, scale, clipping) on the DC it drew with.
+        wxMemoryDC source(*bitmap);
+        paintDC.Blit(area.x, area.y, area.width, area.height, &source, area.x, area.y);
+        source.SelectObject(wxNullBitmap);
     }
-    buffer.toShow.Subtract(area);
     return true;
 }
 

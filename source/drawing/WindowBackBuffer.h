@@ -1,20 +1,23 @@
 // WindowBackBuffer: the bitmap that holds a window's whole picture. A
 // window's client area cannot be drawn on reliably outside its paint event
 // (GTK 3, Wayland), so the picture lives in a back buffer of the window's
-// client size:
+// client size, and the screen only ever shows copies of it:
 //
-// - The paint handler calls paint(): the parts of the update area that the
-//   buffer must show as they are (what drawing outside the paint event put
-//   there and asked to be shown) are copied; every other part is first
-//   rendered into the buffer by the window's renderer, then copied.
+// - The paint handler calls paint(): the part of the update area whose
+//   picture is missing or out of date is first rendered into the buffer by
+//   the window's renderer; then the whole update area is copied.
 // - Drawing outside the paint event draws into the same buffer through
 //   makeBufferDC(). When the buffer does not hold the whole picture yet
-//   (new, or resized), the renderer completes it first, so the drawing lands
-//   on the picture and not on white. When the drawing ends, the rectangle it
-//   touched is refreshed, and the paint that follows shows it unchanged.
+//   (new, resized or marked out of date), the renderer completes it first,
+//   so the drawing lands on the picture and not on white. When the drawing
+//   ends, the rectangle it touched is refreshed, and the paint that follows
+//   copies it as it is.
+// - What was drawn outside the paint event stays in the buffer (exposing
+//   the window again shows it) until its area is marked out of date with
+//   invalidate(); the next paint of that area renders the picture again.
 //
-// A window without a renderer keeps the former behaviour: its buffer starts
-// white and paint() copies it as it is.
+// A window without a renderer keeps a buffer that starts white and that
+// paint() copies as it is.
 //
 // One buffer per window, made on first use and dropped when the window is
 // destroyed. A buffer keeps its content while the client size stays the
@@ -45,12 +48,14 @@ bool hasBuffer(const wxWindow* window);
 void setRenderer(wxWindow* window, Renderer renderer);
 // Whether the buffer holds the window's picture over the whole client area.
 bool holdsWholePicture(const wxWindow* window);
-// Marks an area (all of it for null) as out of date: the next paint renders
-// it again even when drawing outside the paint event asked to show it.
+// Marks an area (all of it for null) as out of date: the next paint of it
+// renders the picture again, over anything drawn outside the paint event.
 void invalidate(wxWindow* window, const wxRect* area);
 
-// The paint handler's part: brings the update area of the buffer up to date
-// (see above) and copies it onto the paint DC at the same place. False when
+// The paint handler's part: renders what is out of date in the update area
+// of the buffer and copies the area onto the paint DC at the same place.
+// While a drawing outside the paint event holds the buffer, the area is
+// copied as it is and rendered once that drawing ends. False when
 // the window has no buffer and none can be made (null window, empty client
 // area).
 bool paint(wxWindow* window, wxDC& paintDC, const wxRect& updateArea);

@@ -107,9 +107,17 @@ void drawingContext::initialiseBounds()
     mDrawTimer = std::make_unique<SimpleTimer>(std::string());
 }
 
+VadreView& drawingContext::defaultView()
+{
+    static VadreView view;
+    return view;
+}
+
 drawingContext::drawingContext(VadreViewBase* view)
 {
     initialiseBounds();
+    if (view == nullptr)
+        view = &defaultView();
     mViewBase = view;
     if (view != nullptr) {
         mTransform = viewTransform(view);

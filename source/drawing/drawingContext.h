@@ -73,7 +73,8 @@ public:
     static constexpr int32_t prefUseXorEditFeedback = 229;
     static constexpr int32_t drawBufferPoints = 48;
 
-    // From a view (may be null).
+    // From a view; without one (null) the context draws for the shared
+    // default view.
     explicit drawingContext(VadreViewBase* view);
     // From a layer group, without a view.
     explicit drawingContext(layerGroup* group);
@@ -85,6 +86,10 @@ public:
 
     // ---- non-virtual operations -------------------------------------------------------
     VadreViewBase* getView() const { return mViewBase; }
+    // The view of the contexts made from no view: one view with an identity
+    // device transform, no window and no document, made on first use and
+    // destroyed at exit.
+    static VadreView& defaultView();
     void setViewPointer(VadreViewBase* view) { mViewBase = view; }
     void attachToView(VadreViewBase* view);
     VadreView* getPlan() const;

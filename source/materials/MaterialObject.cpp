@@ -222,6 +222,13 @@ void MaterialTransferRecord::collect(matDesc* material)
     mCollected.push_back(material);
 }
 
+void MaterialTransferRecord::collectFile(const std::shared_ptr<fileObject>& entry)
+{
+    if (entry == nullptr || std::find(mFiles.begin(), mFiles.end(), entry) != mFiles.end())
+        return;
+    mFiles.push_back(entry);
+}
+
 void MaterialObject::transferMaterials(MaterialTransferRecord& record, basePlan* target)
 {
     transferCarried(record, target);

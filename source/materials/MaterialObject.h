@@ -22,6 +22,7 @@ class basePlan;
 class Document;
 class genPlanInfo;
 class lobject;
+struct fileObject;
 class matDesc;
 class materialTable;
 
@@ -35,9 +36,15 @@ public:
     // Takes a material (not owned); a material already taken is ignored.
     virtual void collect(matDesc* material);
     const std::vector<matDesc*>& collected() const { return mCollected; }
+    // Takes an entry of the application's file list that an object refers
+    // to (a picture, a texture); a null entry or one already taken is
+    // ignored.
+    virtual void collectFile(const std::shared_ptr<fileObject>& entry);
+    const std::vector<std::shared_ptr<fileObject>>& collectedFiles() const { return mFiles; }
 
 private:
     std::vector<matDesc*> mCollected;
+    std::vector<std::shared_ptr<fileObject>> mFiles;
 };
 
 class MaterialObject

@@ -1,5 +1,6 @@
 #include "materials/matList.h"
 
+#include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
 
 void matRecord::markStale()
@@ -130,4 +131,13 @@ void matCache::release()
 std::string matList::findUserColumnText(const std::string&) const
 {
     QV_NOT_BUILT("matList::findUserColumnText");
+}
+
+void matExtra::attachToOwner(lobject* owner)
+{
+    if (owner == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "owner != NULL");
+        return;
+    }
+    QV_NOT_BUILT("matExtra::attachToOwner");
 }

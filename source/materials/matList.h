@@ -88,6 +88,9 @@ public:
 
     void read(baseIOStream& stream);
     void write(baseIOStream& stream) const;
+    // The stored rows join the object that owns them; a null owner is
+    // reported ("owner != NULL") and changes nothing.
+    void attachToOwner(lobject* owner);
 
 private:
     std::unique_ptr<matList> mList;

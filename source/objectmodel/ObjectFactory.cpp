@@ -21,6 +21,7 @@
 #include "geometry/devTrans.h"
 #include "geometry/devTrans3.h"
 #include "geometry/transform3.h"
+#include "images/Backdrop.h"
 #include "materials/matDesc.h"
 #include "objectmodel/Group.h"
 #include "objectmodel/SmallPersistentClasses.h"
@@ -30,6 +31,7 @@
 #include "platform/Debugger.h"
 #include "printing/pictframe.h"
 #include "printing/printerSetupInfo.h"
+#include "symbols/sym3DDxf.h"
 
 namespace
 {
@@ -311,6 +313,8 @@ void registerBuiltInTypes()
     registerCadTypes();
     registerPolyLineSTypes();
     registerPolyLineS2Types();
+    registerSymbolTypes();
+    registerBackdropType();
 }
 } // namespace ObjectFactory
 

@@ -42,6 +42,12 @@ public:
     static constexpr int16_t typeId = 288;
 
     FreePlanObject() = default;
+    // Wraps the object standing free on the plan at the placement; the
+    // wrapper owns the object until it finds an owner of its own.
+    FreePlanObject(basePlan* owner, lobject* object, const Location3& placement)
+        : mPlan(owner), mObject(object), mPosition(placement)
+    {
+    }
     FreePlanObject(const FreePlanObject&) = delete;
     FreePlanObject& operator=(const FreePlanObject&) = delete;
     // Deletes the wrapped object unless it has found an owner.
@@ -52,6 +58,7 @@ public:
     baseIOStream& write(baseIOStream& stream) const override;
 
     basePlan* getPlan() const { return mPlan; }
+    void setPlan(basePlan* owner) { mPlan = owner; }
     lobject* getObject() const { return mObject; }
     // Where the wrapped object stands and which way it faces (the plan part
     // of the direction gives its facing and length).

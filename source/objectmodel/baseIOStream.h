@@ -24,11 +24,6 @@
 
 #include "objectmodel/StreamContext.h"
 
-class Document;
-class managedDocument;
-class plan;
-class basePlan;
-class cadBlock;
 class progressDlg;
 
 class baseIOStream : public StreamContext
@@ -405,17 +400,24 @@ private:
     int64_t mPosition = 0;
 };
 
-// A stream over a file, read and written through a 32768-byte fully
-// buffered stdio buffer that it owns. A file that exists but is locked by
-// another process (advisory lock) is not opened; every operation of an
-// unopened stream throws noFileOpen.
+// A stream over a file, read and written through a 32768-byte buffer that
+// it owns. The buffer is a window onto the file: reads, writes and seeks
+// inside the window cost no system call, so that a writer can go back and
+// fill in a length it left open (the object records do this for every
+// record) without pushing the buffered data out. Changed bytes reach the
+// file when the window moves, at flush() and at close(); a block larger
+// than the buffer goes to the file at once. A file that exists but is
+// locked by another process (advisory lock) is not opened; every operation
+// of an unopened stream throws noFileOpen.
 class fileIOStream : public baseIOStream
 {
 public:
     static constexpr size_t bufferSize = 32768;
 
-    // mode streamRead opens "rb", streamWrite "w+b" (create or truncate),
-    // streamUpdate "r+b"; commit asks that closing flushes the data to disk.
+    // mode streamRead opens the file for reading, streamWrite creates or
+    // truncates it for reading and writing, streamUpdate opens an existing
+    // file for reading and writing; commit asks that flushing and closing
+    // bring the data to disk.
     fileIOStream(const std::string& path, int32_t version, int32_t mode, bool commit = false);
     ~fileIOStream() override;
 
@@ -439,16 +441,40 @@ public:
 
 private:
     void requireOpen() const;
-    // Takes the position from the C runtime again after a failed seek.
-    void resyncPosition();
+    // Writes the changed part of the window to the file; throws shortWrite
+    // when that fails (the changed bytes are then dropped; flush and close
+    // report the failure again).
+    void writeBack();
+    // Writes the changed part of the window, then empties it.
+    void dropWindow();
+    // Fills the window with the file's bytes from position on; answers how
+    // many it holds.
+    int64_t fillWindow(int64_t position);
+    // Plain reads and writes of the descriptor at an absolute offset,
+    // repeated until done; they answer the bytes moved (less at the end of
+    // the file or on an error).
+    int64_t readAt(int64_t offset, void* destination, int64_t n);
+    int64_t writeAt(int64_t offset, const void* source, int64_t n);
+    // Devices and pipes: puts the descriptor's own offset at offset where
+    // the device can seek.
+    void placeDescriptor(int64_t offset);
 
     std::string mPath;
     bool mCommit;
-    FILE* mFile = nullptr;
-    std::vector<char> mBuffer;
+    int mDescriptor = -1;
+    std::vector<unsigned char> mBuffer;
+    // The window: the file offset of mBuffer[0], how many bytes of it hold
+    // the file's (possibly changed) content, and the changed range inside it
+    // (mDirtyEnd 0: nothing changed).
+    int64_t mWindowStart = 0;
+    int64_t mWindowLength = 0;
+    int64_t mDirtyBegin = 0;
+    int64_t mDirtyEnd = 0;
+    // Some data never reached the file.
+    bool mWriteFailed = false;
     // The size of a regular file: taken when it is opened and followed
-    // through every write, so that asking for it needs no seek. -1 for other
-    // kinds of file, whose size is asked of the C runtime.
+    // through every write, so that asking for it needs no system call. -1
+    // for other kinds of file, whose size is asked of the system.
     int64_t mSize = -1;
     // The position, kept here so that asking for it costs no system call.
     int64_t mPosition = 0;

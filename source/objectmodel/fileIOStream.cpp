@@ -1,11 +1,13 @@
-// The file stream: stdio with a 32 KiB fully buffered buffer owned by the
-// stream, unlocked reads and writes (one thread uses a stream at a time).
+// The file stream: a descriptor and a 32 KiB window onto the file, owned by
+// the stream (one thread uses a stream at a time).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "objectmodel/baseIOStream.h"
 
@@ -13,7 +15,7 @@ namespace {
 
 // Whether another holder keeps a lock on the file: an advisory flock or a
 // POSIX record lock of another process. Only regular files are tested; a
-// file that cannot be opened here is left for fopen to refuse.
+// file that cannot be opened here is left for the opening to refuse.
 bool isLockedElsewhere(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -39,18 +41,18 @@ bool isLockedElsewhere(const std::string& path)
     return locked;
 }
 
-const char* openModeText(int32_t mode)
+int openFlags(int32_t mode)
 {
-    // "e": close on exec, so child processes never inherit the file.
+    // Close on exec, so child processes never inherit the file.
     switch (mode) {
     case baseIOStream::streamRead:
-        return "rbe";
+        return O_RDONLY | O_CLOEXEC | O_NOCTTY;
     case baseIOStream::streamWrite:
-        return "w+be";
+        return O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY;
     case baseIOStream::streamUpdate:
-        return "r+be";
+        return O_RDWR | O_CLOEXEC | O_NOCTTY;
     default:
-        return nullptr;
+        return -1;
     }
 }
 
@@ -61,60 +63,142 @@ fileIOStream::fileIOStream(const std::string& path, int32_t version, int32_t mod
 {
     if (isLockedElsewhere(path))
         return;
-    const char* modeText = openModeText(mode);
-    if (modeText == nullptr)
+    const int flags = openFlags(mode);
+    if (flags < 0)
         return;
-    FILE* file = std::fopen(path.c_str(), modeText);
-    if (file == nullptr)
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), flags, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
         return;
     struct stat info{};
-    if (::fstat(::fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(descriptor);
         return;
     }
-    mBuffer.resize(bufferSize);
-    if (std::setvbuf(file, mBuffer.data(), _IOFBF, bufferSize) != 0) {
-        std::fclose(file);
-        mBuffer.clear();
-        return;
-    }
-    ::posix_fadvise(::fileno(file), 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (S_ISREG(info.st_mode))
         mSize = static_cast<int64_t>(info.st_size);
-    mFile = file;
+    mBuffer.resize(bufferSize);
+    mDescriptor = descriptor;
 }
 
 fileIOStream::~fileIOStream()
 {
-    if (mFile == nullptr)
+    if (mDescriptor < 0)
         return;
     // A writer that must know whether its data reached the file calls
     // close(); here nothing can be reported any more.
-    if (mCommit && mMode != streamRead && std::fflush(mFile) == 0)
-        ::fsync(::fileno(mFile));
-    std::fclose(mFile);
-    mFile = nullptr;
+    try {
+        writeBack();
+        if (mCommit && mMode != streamRead)
+            ::fsync(mDescriptor);
+    } catch (exception) {
+    }
+    ::close(mDescriptor);
+    mDescriptor = -1;
 }
 
 void fileIOStream::requireOpen() const
 {
-    if (mFile == nullptr)
+    if (mDescriptor < 0)
         throw noFileOpen;
+}
+
+void fileIOStream::placeDescriptor(int64_t offset)
+{
+    // Pipes cannot seek; they simply go on.
+    if (mSize < 0)
+        ::lseek(mDescriptor, static_cast<off_t>(offset), SEEK_SET);
+}
+
+int64_t fileIOStream::readAt(int64_t offset, void* destination, int64_t n)
+{
+    auto* bytes = static_cast<unsigned char*>(destination);
+    placeDescriptor(offset);
+    int64_t done = 0;
+    while (done < n) {
+        const size_t wanted = static_cast<size_t>(n - done);
+        // Regular files are read at the offset; devices and pipes go on
+        // from where they are.
+        const ssize_t got = mSize >= 0
+                                ? ::pread(mDescriptor, bytes + done, wanted, static_cast<off_t>(offset + done))
+                                : ::read(mDescriptor, bytes + done, wanted);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+int64_t fileIOStream::writeAt(int64_t offset, const void* source, int64_t n)
+{
+    const auto* bytes = static_cast<const unsigned char*>(source);
+    placeDescriptor(offset);
+    int64_t done = 0;
+    while (done < n) {
+        const size_t wanted = static_cast<size_t>(n - done);
+        const ssize_t put = mSize >= 0
+                                ? ::pwrite(mDescriptor, bytes + done, wanted, static_cast<off_t>(offset + done))
+                                : ::write(mDescriptor, bytes + done, wanted);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += put;
+    }
+    return done;
+}
+
+void fileIOStream::writeBack()
+{
+    if (mDirtyEnd == 0)
+        return;
+    const int64_t begin = mDirtyBegin;
+    const int64_t length = mDirtyEnd - mDirtyBegin;
+    mDirtyBegin = 0;
+    mDirtyEnd = 0;
+    if (writeAt(mWindowStart + begin, mBuffer.data() + begin, length) != length) {
+        // The window no longer matches the file: forget it.
+        mWindowStart = mPosition;
+        mWindowLength = 0;
+        mWriteFailed = true;
+        throw shortWrite;
+    }
+}
+
+void fileIOStream::dropWindow()
+{
+    writeBack();
+    mWindowStart = mPosition;
+    mWindowLength = 0;
+}
+
+int64_t fileIOStream::fillWindow(int64_t position)
+{
+    dropWindow();
+    mWindowStart = position;
+    mWindowLength = readAt(position, mBuffer.data(), static_cast<int64_t>(bufferSize));
+    return mWindowLength;
 }
 
 void fileIOStream::flush()
 {
-    if (mFile == nullptr)
+    if (mDescriptor < 0)
         return;
-    if (std::fflush(mFile) != 0)
+    writeBack();
+    if (mWriteFailed)
         throw shortWrite;
-    if (mCommit && mMode != streamRead && ::fsync(::fileno(mFile)) != 0 && errno != EINVAL)
+    if (mCommit && mMode != streamRead && ::fsync(mDescriptor) != 0 && errno != EINVAL)
         throw shortWrite;
 }
 
 void fileIOStream::close()
 {
-    if (mFile == nullptr)
+    if (mDescriptor < 0)
         return;
     bool failed = false;
     try {
@@ -122,9 +206,11 @@ void fileIOStream::close()
     } catch (exception) {
         failed = true;
     }
-    if (std::fclose(mFile) != 0)
+    if (::close(mDescriptor) != 0)
         failed = true;
-    mFile = nullptr;
+    mDescriptor = -1;
+    mWindowStart = 0;
+    mWindowLength = 0;
     mBuffer.clear();
     mBuffer.shrink_to_fit();
     if (failed)
@@ -138,7 +224,7 @@ bool fileIOStream::isFileStream() const
 
 bool fileIOStream::isOpen() const
 {
-    return mFile != nullptr;
+    return mDescriptor >= 0;
 }
 
 int64_t fileIOStream::skip(int64_t n)
@@ -149,11 +235,7 @@ int64_t fileIOStream::skip(int64_t n)
     // Reading: a skip past the end of the file is a short read.
     if (mMode == streamRead && mSize >= 0 && n > mSize - mPosition)
         throw endOfData;
-    if (::fseeko(mFile, static_cast<off_t>(n), SEEK_CUR) != 0) {
-        resyncPosition();
-        throw endOfData;
-    }
-    mPosition += n;
+    seek(mPosition + n);
     return n;
 }
 
@@ -162,13 +244,13 @@ int64_t fileIOStream::size()
     requireOpen();
     if (mSize >= 0)
         return mSize;
-    const off_t position = ::ftello(mFile);
-    if (position < 0 || ::fseeko(mFile, 0, SEEK_END) != 0)
+    const off_t here = ::lseek(mDescriptor, 0, SEEK_CUR);
+    const off_t end = here < 0 ? -1 : ::lseek(mDescriptor, 0, SEEK_END);
+    if (here < 0 || end < 0 || ::lseek(mDescriptor, here, SEEK_SET) < 0)
         throw endOfData;
-    const off_t end = ::ftello(mFile);
-    if (::fseeko(mFile, position, SEEK_SET) != 0 || end < 0)
-        throw endOfData;
-    return static_cast<int64_t>(end);
+    // Changed bytes still in the window count as written.
+    const int64_t buffered = mDirtyEnd != 0 ? mWindowStart + mDirtyEnd : 0;
+    return std::max(static_cast<int64_t>(end), buffered);
 }
 
 void fileIOStream::seek(int64_t position)
@@ -178,10 +260,15 @@ void fileIOStream::seek(int64_t position)
         throw endOfData;
     if (mMode == streamRead && mSize >= 0 && position > mSize)
         throw endOfData;
-    if (::fseeko(mFile, static_cast<off_t>(position), SEEK_SET) != 0) {
-        resyncPosition();
-        throw endOfData;
+    if (mSize < 0) {
+        // A device or pipe: its own offset is the position.
+        dropWindow();
+        if (::lseek(mDescriptor, static_cast<off_t>(position), SEEK_SET) < 0)
+            throw endOfData;
+        mWindowStart = position;
     }
+    // Inside a regular file the position only moves; the window follows
+    // when data is read or written there.
     mPosition = position;
 }
 
@@ -196,11 +283,33 @@ uint32_t fileIOStream::read(void* destination, uint32_t n)
     requireOpen();
     if (n == 0)
         return 0;
-    const size_t got = ::fread_unlocked(destination, 1, n, mFile);
-    mPosition += static_cast<int64_t>(got);
-    if (got != n) {
-        ::clearerr_unlocked(mFile);
-        throw endOfData;
+    auto* out = static_cast<unsigned char*>(destination);
+    int64_t offset = mPosition - mWindowStart;
+    if (offset >= 0 && offset + n <= mWindowLength) {
+        std::memcpy(out, mBuffer.data() + offset, n);
+        mPosition += n;
+    } else {
+        int64_t remaining = n;
+        while (remaining > 0) {
+            offset = mPosition - mWindowStart;
+            if (offset >= 0 && offset < mWindowLength) {
+                const int64_t take = std::min(remaining, mWindowLength - offset);
+                std::memcpy(out, mBuffer.data() + offset, static_cast<size_t>(take));
+                out += take;
+                remaining -= take;
+                mPosition += take;
+            } else if (remaining >= static_cast<int64_t>(bufferSize)) {
+                // A large block goes from the file straight to its place.
+                dropWindow();
+                const int64_t got = readAt(mPosition, out, remaining);
+                mPosition += got;
+                if (got != remaining)
+                    throw endOfData;
+                remaining = 0;
+            } else if (fillWindow(mPosition) <= 0) {
+                throw endOfData;
+            }
+        }
     }
     if (n > 4)
         reportProgress();
@@ -212,14 +321,51 @@ uint32_t fileIOStream::write(const void* source, uint32_t n)
     requireOpen();
     if (n == 0)
         return 0;
-    const size_t put = ::fwrite_unlocked(source, 1, n, mFile);
-    mPosition += static_cast<int64_t>(put);
+    // A file opened for reading takes no bytes (not even into the buffer).
+    if (mMode == streamRead)
+        throw shortWrite;
+    const auto* in = static_cast<const unsigned char*>(source);
+    const int64_t capacity = static_cast<int64_t>(bufferSize);
+    int64_t remaining = n;
+    if (remaining >= capacity) {
+        // A large block goes to the file at once, after the window's changes
+        // (which it may overwrite).
+        dropWindow();
+        const int64_t put = writeAt(mPosition, in, remaining);
+        mPosition += put;
+        mWindowStart = mPosition;
+        if (mSize >= 0 && mPosition > mSize)
+            mSize = mPosition;
+        if (put != remaining) {
+            mWriteFailed = true;
+            throw shortWrite;
+        }
+        return n;
+    }
+    while (remaining > 0) {
+        const int64_t offset = mPosition - mWindowStart;
+        // Bytes are added inside the window or right after its content,
+        // never with a gap in it.
+        if (offset < 0 || offset > mWindowLength || offset >= capacity) {
+            dropWindow();
+            continue;
+        }
+        const int64_t take = std::min(remaining, capacity - offset);
+        std::memcpy(mBuffer.data() + offset, in, static_cast<size_t>(take));
+        if (mDirtyEnd == 0) {
+            mDirtyBegin = offset;
+            mDirtyEnd = offset + take;
+        } else {
+            mDirtyBegin = std::min(mDirtyBegin, offset);
+            mDirtyEnd = std::max(mDirtyEnd, offset + take);
+        }
+        mWindowLength = std::max(mWindowLength, offset + take);
+        in += take;
+        remaining -= take;
+        mPosition += take;
+    }
     if (mSize >= 0 && mPosition > mSize)
         mSize = mPosition;
-    if (put != n) {
-        ::clearerr_unlocked(mFile);
-        throw shortWrite;
-    }
     return n;
 }
 
@@ -228,11 +374,4 @@ int64_t fileIOStream::bytesLeft()
     requireOpen();
     const int64_t total = size();
     return mPosition < total ? total - mPosition : 0;
-}
-
-void fileIOStream::resyncPosition()
-{
-    const off_t position = ::ftello(mFile);
-    if (position >= 0)
-        mPosition = static_cast<int64_t>(position);
 }

@@ -1084,6 +1084,11 @@ bool lobject::isArchitecturalBlock() const
     return false;
 }
 
+bool lobject::mayBeFree() const
+{
+    return false;
+}
+
 void lobject::appendTo(std::vector<lobject*>& objects)
 {
     objects.push_back(this);
@@ -1324,7 +1329,7 @@ bool lobject::refusesSharedDialog() const
 
 const fontObj* lobject::getDefaultFont() const
 {
-    return fontObj::getDefaultFont();
+    return defaultFontObject();
 }
 
 void lobject::setFont(const fontObj&)

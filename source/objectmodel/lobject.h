@@ -576,6 +576,9 @@ public:
     // A hidden distributed child, or a part of an architectural block.
     virtual bool isGroupMember() const;
     virtual bool isArchitecturalBlock() const;
+    // Whether the object may stand on a floor without a host (a free
+    // placement); none may unless its class says so.
+    virtual bool mayBeFree() const;
     // Appends the object itself.
     virtual void appendTo(std::vector<lobject*>& objects);
     virtual void attachSymbolsToDocument(Document& document);

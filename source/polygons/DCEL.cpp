@@ -1,6 +1,7 @@
 #include "polygons/DCEL.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <cmath>
 #include <numeric>
@@ -26,13 +27,21 @@ int64_t cellKey(int64_t cx, int64_t cy)
     return cx * 73856093LL ^ cy * 19349663LL;
 }
 
+// Coordinates beyond this are refused: the vertex grid turns coordinates
+// divided by its cell size into 64-bit cell numbers.
+constexpr double kMaxCoordinate = 1e15;
+
 bool finite(const Location& p)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y);
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxCoordinate &&
+           std::fabs(p.y) <= kMaxCoordinate;
 }
 }
 
-void mergeCrossingAttributes(std::vector<DCELAttribute>& into, const std::vector<DCELAttribute>& other)
+namespace
+{
+template <class List>
+void mergeCrossings(List& into, const List& other)
 {
     for (const DCELAttribute& a : other)
     {
@@ -42,6 +51,17 @@ void mergeCrossingAttributes(std::vector<DCELAttribute>& into, const std::vector
         else
             into.erase(it);
     }
+}
+}
+
+void mergeCrossingAttributes(std::vector<DCELAttribute>& into, const std::vector<DCELAttribute>& other)
+{
+    mergeCrossings(into, other);
+}
+
+void mergeCrossingAttributes(DCELCrossingList& into, const DCELCrossingList& other)
+{
+    mergeCrossings(into, other);
 }
 
 // --- attributes -----------------------------------------------------------
@@ -147,6 +167,7 @@ DCEL::DCEL(const std::vector<PolyRegion>& inputs)
             total += h.size();
     }
     reportPolyLineOpAssert(total <= kMaxInputSegments, "DCEL::DCEL() - too many segments.");
+    raw.reserve(total + total / 8);
 
     for (size_t i = 0; i < inputs.size(); ++i)
     {
@@ -213,7 +234,7 @@ DCEL::DCEL(const std::vector<PolyRegion>& inputs)
         for (const PolyOutline& h : inputs[i].holes)
             addLoop(h, true);
     }
-    m_regions.push_back(DCELRegionSet{inputs.size(), {}});
+    m_regions.push_back(DCELRegionSet{inputs.size(), {}, 0});
     m_outsideRegion = &m_regions.back();
 
     subdivideIntersectingEdges(raw);
@@ -222,93 +243,247 @@ DCEL::DCEL(const std::vector<PolyRegion>& inputs)
 
 DCEL::~DCEL()
 {
-    for (DCELEdgePair* e : m_edgePairs)
-        delete e;
-    for (DCELVertex* v : m_vertices)
-        delete v;
     for (DCELFace* f : m_faces)
         delete f;
 }
 
+DCELEdgePair* DCEL::newEdgePair()
+{
+    DCELEdgePair* e = &m_edgePool.emplace();
+    e->id = gEdgePairId++;
+    for (DCELHalfEdge& he : e->m_half)
+    {
+        he.id = gHalfEdgeId++;
+        he.m_pEdgePair = e;
+    }
+    return e;
+}
+
 DCELVertex* DCEL::addVertex(const Location& p)
 {
+    // A vertex within the tolerance lies in a cell of the range p +- tol: at
+    // most two cells each way, usually one.
     const double cell = kDcelPointTolerance * 4.0;
-    const int64_t cx = static_cast<int64_t>(std::floor(p.x / cell));
-    const int64_t cy = static_cast<int64_t>(std::floor(p.y / cell));
-    for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy)
+    const int64_t cx0 = static_cast<int64_t>(std::floor((p.x - kDcelPointTolerance) / cell));
+    const int64_t cx1 = static_cast<int64_t>(std::floor((p.x + kDcelPointTolerance) / cell));
+    const int64_t cy0 = static_cast<int64_t>(std::floor((p.y - kDcelPointTolerance) / cell));
+    const int64_t cy1 = static_cast<int64_t>(std::floor((p.y + kDcelPointTolerance) / cell));
+    for (int64_t cx = cx0; cx <= cx1; ++cx)
+        for (int64_t cy = cy0; cy <= cy1; ++cy)
         {
-            auto it = m_vertexGrid.find(cellKey(cx + dx, cy + dy));
+            auto it = m_vertexGrid.find(cellKey(cx, cy));
             if (it == m_vertexGrid.end())
                 continue;
             for (DCELVertex* v = it->second; v != nullptr; v = v->m_pGridNext)
                 if (std::fabs(v->loc.x - p.x) <= kDcelPointTolerance && std::fabs(v->loc.y - p.y) <= kDcelPointTolerance)
                     return v;
         }
-    auto* v = new DCELVertex;
+    DCELVertex* v = &m_vertexPool.emplace();
     v->id = gVertexId++;
     v->loc = p;
+    v->m_index = static_cast<uint32_t>(m_vertexPool.size() - 1);
     m_vertices.push_back(v);
+    const int64_t cx = static_cast<int64_t>(std::floor(p.x / cell));
+    const int64_t cy = static_cast<int64_t>(std::floor(p.y / cell));
     DCELVertex*& head = m_vertexGrid[cellKey(cx, cy)];
     v->m_pGridNext = head;
     head = v;
     return v;
 }
 
-void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
+namespace
 {
-    const size_t n = raw.size();
-    std::vector<DCELBox> boxes(n);
-    for (size_t i = 0; i < n; ++i)
-        boxes[i] = raw[i].geom.box();
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].x0 < boxes[b].x0; });
-
-    // Crossings, and ends of one segment lying on another.
-    std::vector<std::vector<Location>> splits(n);
-    std::vector<std::vector<Location>> endSplits(n);
-    const double tol = kDcelPointTolerance;
-    for (size_t oi = 0; oi < n; ++oi)
+// A uniform grid over the boxes of the segments, so that the search for
+// crossings looks only at segments that share a cell. Each segment is
+// listed in every cell its box (grown by half the tolerance) touches.
+class SegmentGrid
+{
+public:
+    SegmentGrid(const std::vector<DCELBox>& boxes, double grow) : m_grow(grow)
     {
-        const size_t a = order[oi];
-        for (size_t oj = oi + 1; oj < n; ++oj)
+        const size_t n = boxes.size();
+        if (n == 0)
+            return;
+        DCELBox all{1e300, 1e300, -1e300, -1e300};
+        double extent = 0.0;
+        for (const DCELBox& b : boxes)
         {
-            const size_t b = order[oj];
-            if (boxes[b].x0 > boxes[a].x1 + tol)
-                break;
-            if (!boxes[a].overlaps(boxes[b], tol))
-                continue;
-            const SegmentGeometry& ga = raw[a].geom;
-            const SegmentGeometry& gb = raw[b].geom;
-            Location crossings[2];
-            const int found = ga.intersectInto(gb, tol, crossings);
-            for (int k = 0; k < found; ++k)
+            all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+            extent += std::max(b.x1 - b.x0, b.y1 - b.y0);
+        }
+        m_x0 = all.x0 - grow;
+        m_y0 = all.y0 - grow;
+        const double w = all.x1 - all.x0 + 2.0 * grow;
+        const double h = all.y1 - all.y0 + 2.0 * grow;
+        // Cells about as large as a typical segment, and no more cells
+        // than about four per segment.
+        const double limit = 2.0 * std::sqrt(static_cast<double>(n)) + 1.0;
+        m_cell = std::max({extent / static_cast<double>(n), w / limit, h / limit, 4.0 * grow});
+        if (!std::isfinite(m_cell) || m_cell <= 0.0)
+        {
+            m_usable = false;
+            return;
+        }
+        m_nx = static_cast<int64_t>(std::min(limit, std::floor(w / m_cell) + 1.0));
+        m_ny = static_cast<int64_t>(std::min(limit, std::floor(h / m_cell) + 1.0));
+        // Count the listings first; a figure whose boxes would fill the
+        // grid many times over is left to the caller's plain scan.
+        size_t listings = 0;
+        for (const DCELBox& b : boxes)
+        {
+            const auto [ix0, iy0, ix1, iy1] = cellRange(b);
+            listings += static_cast<size_t>((ix1 - ix0 + 1) * (iy1 - iy0 + 1));
+            if (listings > 64 * n + 4096)
             {
-                splits[a].push_back(crossings[k]);
-                splits[b].push_back(crossings[k]);
+                m_usable = false;
+                return;
             }
-            for (const Location& p : {gb.start(), gb.end()})
-                if (ga.containsPoint(p, tol))
-                    endSplits[a].push_back(p);
-            for (const Location& p : {ga.start(), ga.end()})
-                if (gb.containsPoint(p, tol))
-                    endSplits[b].push_back(p);
+        }
+        m_start.assign(static_cast<size_t>(m_nx * m_ny) + 1, 0);
+        for (const DCELBox& b : boxes)
+        {
+            const auto [ix0, iy0, ix1, iy1] = cellRange(b);
+            for (int64_t iy = iy0; iy <= iy1; ++iy)
+                for (int64_t ix = ix0; ix <= ix1; ++ix)
+                    ++m_start[static_cast<size_t>(iy * m_nx + ix) + 1];
+        }
+        for (size_t c = 1; c < m_start.size(); ++c)
+            m_start[c] += m_start[c - 1];
+        m_items.resize(listings);
+        std::vector<uint32_t> fill(m_start.begin(), m_start.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+        {
+            const auto [ix0, iy0, ix1, iy1] = cellRange(boxes[i]);
+            for (int64_t iy = iy0; iy <= iy1; ++iy)
+                for (int64_t ix = ix0; ix <= ix1; ++ix)
+                    m_items[fill[static_cast<size_t>(iy * m_nx + ix)]++] = static_cast<uint32_t>(i);
         }
     }
 
+    bool usable() const { return m_usable; }
+    int64_t cellX(double x) const { return std::clamp<int64_t>(static_cast<int64_t>(std::floor((x - m_x0) / m_cell)), 0, m_nx - 1); }
+    int64_t cellY(double y) const { return std::clamp<int64_t>(static_cast<int64_t>(std::floor((y - m_y0) / m_cell)), 0, m_ny - 1); }
+    std::array<int64_t, 4> cellRange(const DCELBox& b) const
+    {
+        return {cellX(b.x0 - m_grow), cellY(b.y0 - m_grow), cellX(b.x1 + m_grow), cellY(b.y1 + m_grow)};
+    }
+    size_t cellCount() const { return static_cast<size_t>(m_nx * m_ny); }
+    size_t cellOf(int64_t ix, int64_t iy) const { return static_cast<size_t>(iy * m_nx + ix); }
+    const uint32_t* begin(size_t cell) const { return m_items.data() + m_start[cell]; }
+    const uint32_t* end(size_t cell) const { return m_items.data() + m_start[cell + 1]; }
+
+private:
+    double m_grow;
+    bool m_usable = true;
+    double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
+    int64_t m_nx = 1, m_ny = 1;
+    std::vector<uint32_t> m_start;
+    std::vector<uint32_t> m_items;
+};
+
+// A point found on segment seg: a crossing with another segment or an end
+// of another segment; the partner orders the finds so that the result does
+// not depend on the search order.
+struct SegmentFind
+{
+    uint32_t seg;
+    uint32_t partner;
+    Location p;
+};
+
+// A vertex on a segment, at a parameter along it.
+struct ChainEntry
+{
+    uint32_t seg;
+    double t;
+    DCELVertex* v;
+};
+}
+
+void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
+{
+    const size_t n = raw.size();
+    reportPolyLineOpAssert(n < 0xFFFFFFF0u, "DCEL::DCEL() - too many segments.");
+    std::vector<DCELBox> boxes(n);
+    for (size_t i = 0; i < n; ++i)
+        boxes[i] = raw[i].geom.box();
+
+    // Crossings, and ends of one segment lying on another.
+    std::vector<SegmentFind> crossingFinds;
+    std::vector<SegmentFind> endFinds;
+    const double tol = kDcelPointTolerance;
+    auto testPair = [&](size_t a, size_t b) {
+        const SegmentGeometry& ga = raw[a].geom;
+        const SegmentGeometry& gb = raw[b].geom;
+        Location crossings[2];
+        const int found = ga.intersectInto(gb, tol, crossings);
+        const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
+        for (int k = 0; k < found; ++k)
+        {
+            crossingFinds.push_back({ua, ub, crossings[k]});
+            crossingFinds.push_back({ub, ua, crossings[k]});
+        }
+        for (const Location& p : {gb.start(), gb.end()})
+            if (ga.containsPoint(p, tol))
+                endFinds.push_back({ua, ub, p});
+        for (const Location& p : {ga.start(), ga.end()})
+            if (gb.containsPoint(p, tol))
+                endFinds.push_back({ub, ua, p});
+    };
+    const SegmentGrid grid(boxes, tol * 0.5);
+    if (grid.usable())
+    {
+        // A pair is tested only in the cell that holds the low corner of
+        // the overlap of their grown boxes, so once.
+        const double g = tol * 0.5;
+        for (size_t c = 0; c < grid.cellCount(); ++c)
+            for (const uint32_t* p = grid.begin(c); p != grid.end(c); ++p)
+                for (const uint32_t* q = p + 1; q != grid.end(c); ++q)
+                {
+                    const size_t a = std::min(*p, *q), b = std::max(*p, *q);
+                    if (!boxes[a].overlaps(boxes[b], tol))
+                        continue;
+                    const double lowX = std::max(boxes[a].x0, boxes[b].x0) - g;
+                    const double lowY = std::max(boxes[a].y0, boxes[b].y0) - g;
+                    if (grid.cellOf(grid.cellX(lowX), grid.cellY(lowY)) != c)
+                        continue;
+                    testPair(a, b);
+                }
+    }
+    else
+    {
+        std::vector<size_t> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].x0 < boxes[b].x0; });
+        for (size_t oi = 0; oi < n; ++oi)
+        {
+            const size_t a = order[oi];
+            for (size_t oj = oi + 1; oj < n; ++oj)
+            {
+                const size_t b = order[oj];
+                if (boxes[b].x0 > boxes[a].x1 + tol)
+                    break;
+                if (boxes[a].overlaps(boxes[b], tol))
+                    testPair(std::min(a, b), std::max(a, b));
+            }
+        }
+    }
+    auto byOwner = [](const SegmentFind& x, const SegmentFind& y) {
+        return x.seg != y.seg ? x.seg < y.seg : x.partner < y.partner;
+    };
+    std::stable_sort(crossingFinds.begin(), crossingFinds.end(), byOwner);
+    std::stable_sort(endFinds.begin(), endFinds.end(), byOwner);
+
     // Every end and crossing becomes a vertex (merged within the tolerance).
     std::vector<DCELVertex*> startVtx(n), endVtx(n);
-    std::vector<std::vector<std::pair<double, DCELVertex*>>> inner(n);
+    std::vector<ChainEntry> inner;
+    inner.reserve(crossingFinds.size() + endFinds.size());
+    m_vertexGrid.reserve(2 * n + crossingFinds.size());
     // Crossings first (they lie on both curves, so an end merged onto one
     // stays on its own curve), then the real ends, then the engine's own cut
     // points, which give way to everything else.
-    for (size_t i = 0; i < n; ++i)
-    {
-        const SegmentGeometry& g = raw[i].geom;
-        for (const Location& p : splits[i])
-            inner[i].push_back({std::clamp(g.getParameterAtLoc(p), 0.0, 1.0), addVertex(p)});
-    }
+    for (const SegmentFind& f : crossingFinds)
+        inner.push_back({f.seg, std::clamp(raw[f.seg].geom.getParameterAtLoc(f.p), 0.0, 1.0), addVertex(f.p)});
     for (size_t i = 0; i < n; ++i)
     {
         if (!raw[i].startIsCut)
@@ -316,12 +491,8 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
         if (!raw[i].endIsCut)
             endVtx[i] = addVertex(raw[i].geom.end());
     }
-    for (size_t i = 0; i < n; ++i)
-    {
-        const SegmentGeometry& g = raw[i].geom;
-        for (const Location& p : endSplits[i])
-            inner[i].push_back({std::clamp(g.getParameterAtLoc(p), 0.0, 1.0), addVertex(p)});
-    }
+    for (const SegmentFind& f : endFinds)
+        inner.push_back({f.seg, std::clamp(raw[f.seg].geom.getParameterAtLoc(f.p), 0.0, 1.0), addVertex(f.p)});
     for (size_t i = 0; i < n; ++i)
     {
         if (raw[i].startIsCut)
@@ -329,42 +500,114 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
         if (raw[i].endIsCut)
             endVtx[i] = addVertex(raw[i].geom.end());
     }
+    std::stable_sort(inner.begin(), inner.end(), [](const ChainEntry& x, const ChainEntry& y) { return x.seg < y.seg; });
+    std::vector<size_t> innerStart(n + 1, 0);
+    for (const ChainEntry& c : inner)
+        ++innerStart[c.seg + 1];
+    for (size_t i = 0; i < n; ++i)
+        innerStart[i + 1] += innerStart[i];
+
     // A vertex that merging or a crossing put within the tolerance of a
     // segment it does not end splits that segment too, so that no edge
     // passes through a vertex.
-    std::vector<std::pair<double, DCELVertex*>> byX;
-    byX.reserve(m_vertices.size());
-    for (DCELVertex* v : m_vertices)
-        byX.push_back({v->loc.x, v});
-    std::sort(byX.begin(), byX.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < n; ++i)
-    {
-        const SegmentGeometry& g = raw[i].geom;
+    std::vector<ChainEntry> extra;
+    auto checkVertex = [&](size_t i, DCELVertex* v) {
         const DCELBox& b = boxes[i];
-        auto it = std::lower_bound(byX.begin(), byX.end(), b.x0 - tol,
-                                   [](const auto& entry, double x) { return entry.first < x; });
-        for (; it != byX.end() && it->first <= b.x1 + tol; ++it)
+        if (v->loc.x < b.x0 - tol || v->loc.x > b.x1 + tol || v->loc.y < b.y0 - tol || v->loc.y > b.y1 + tol ||
+            v == startVtx[i] || v == endVtx[i])
+            return;
+        const SegmentGeometry& g = raw[i].geom;
+        if (!g.isArc())
         {
-            DCELVertex* v = it->second;
-            if (v->loc.y < b.y0 - tol || v->loc.y > b.y1 + tol || v == startVtx[i] || v == endVtx[i])
-                continue;
-            const bool listed = std::any_of(inner[i].begin(), inner[i].end(),
-                                            [v](const auto& entry) { return entry.second == v; });
-            if (!listed && g.containsPoint(v->loc, tol))
-                inner[i].push_back({std::clamp(g.getParameterAtLoc(v->loc), 0.0, 1.0), v});
+            // Farther than the tolerance from the whole line: not on it.
+            const double dx = g.end().x - g.start().x, dy = g.end().y - g.start().y;
+            const double c = dx * (v->loc.y - g.start().y) - dy * (v->loc.x - g.start().x);
+            if (c * c > tol * tol * (dx * dx + dy * dy) * (1.0 + 1e-9))
+                return;
+        }
+        if (!g.containsPoint(v->loc, tol))
+            return;
+        const auto first = inner.begin() + static_cast<std::ptrdiff_t>(innerStart[i]);
+        const auto last = inner.begin() + static_cast<std::ptrdiff_t>(innerStart[i + 1]);
+        const bool listed = std::any_of(first, last, [v](const ChainEntry& entry) { return entry.v == v; });
+        if (!listed)
+            extra.push_back({static_cast<uint32_t>(i), std::clamp(g.getParameterAtLoc(v->loc), 0.0, 1.0), v});
+    };
+    if (grid.usable())
+    {
+        // Each vertex goes to its one cell; each segment asks the cells its
+        // grown box touches.
+        std::vector<uint32_t> cellStart(grid.cellCount() + 1, 0);
+        for (DCELVertex* v : m_vertices)
+            ++cellStart[grid.cellOf(grid.cellX(v->loc.x), grid.cellY(v->loc.y)) + 1];
+        for (size_t c = 1; c < cellStart.size(); ++c)
+            cellStart[c] += cellStart[c - 1];
+        std::vector<DCELVertex*> byCell(m_vertices.size());
+        std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+        for (DCELVertex* v : m_vertices)
+            byCell[fill[grid.cellOf(grid.cellX(v->loc.x), grid.cellY(v->loc.y))]++] = v;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const DCELBox& b = boxes[i];
+            const int64_t ix0 = grid.cellX(b.x0 - tol), ix1 = grid.cellX(b.x1 + tol);
+            const int64_t iy0 = grid.cellY(b.y0 - tol), iy1 = grid.cellY(b.y1 + tol);
+            for (int64_t iy = iy0; iy <= iy1; ++iy)
+                for (int64_t ix = ix0; ix <= ix1; ++ix)
+                {
+                    const size_t c = grid.cellOf(ix, iy);
+                    for (uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k)
+                        checkVertex(i, byCell[k]);
+                }
         }
     }
+    else
+    {
+        std::vector<std::pair<double, DCELVertex*>> byX;
+        byX.reserve(m_vertices.size());
+        for (DCELVertex* v : m_vertices)
+            byX.push_back({v->loc.x, v});
+        std::sort(byX.begin(), byX.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < n; ++i)
+        {
+            const DCELBox& b = boxes[i];
+            auto it = std::lower_bound(byX.begin(), byX.end(), b.x0 - tol,
+                                       [](const auto& entry, double x) { return entry.first < x; });
+            for (; it != byX.end() && it->first <= b.x1 + tol; ++it)
+                checkVertex(i, it->second);
+        }
+    }
+    if (!extra.empty())
+    {
+        // The same vertex may be met from two cells: once per segment.
+        std::sort(extra.begin(), extra.end(), [](const ChainEntry& x, const ChainEntry& y) {
+            return x.seg != y.seg ? x.seg < y.seg : x.v->m_index < y.v->m_index;
+        });
+        extra.erase(std::unique(extra.begin(), extra.end(),
+                                [](const ChainEntry& x, const ChainEntry& y) { return x.seg == y.seg && x.v == y.v; }),
+                    extra.end());
+        inner.insert(inner.end(), extra.begin(), extra.end());
+        std::stable_sort(inner.begin(), inner.end(), [](const ChainEntry& x, const ChainEntry& y) { return x.seg < y.seg; });
+        std::fill(innerStart.begin(), innerStart.end(), 0);
+        for (const ChainEntry& c : inner)
+            ++innerStart[c.seg + 1];
+        for (size_t i = 0; i < n; ++i)
+            innerStart[i + 1] += innerStart[i];
+    }
 
+    m_edgePairs.reserve(n + inner.size());
+    std::vector<DCELVertex*> chain;
     for (size_t i = 0; i < n; ++i)
     {
         const SegmentGeometry& g = raw[i].geom;
         // The true ends stay first and last; the crossings go between them
         // in order along the segment.
-        std::stable_sort(inner[i].begin(), inner[i].end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        std::vector<DCELVertex*> chain;
+        const auto first = inner.begin() + static_cast<std::ptrdiff_t>(innerStart[i]);
+        const auto last = inner.begin() + static_cast<std::ptrdiff_t>(innerStart[i + 1]);
+        std::stable_sort(first, last, [](const ChainEntry& x, const ChainEntry& y) { return x.t < y.t; });
+        chain.clear();
         chain.push_back(startVtx[i]);
-        for (const auto& entry : inner[i])
-            chain.push_back(entry.second);
+        for (auto it = first; it != last; ++it)
+            chain.push_back(it->v);
         chain.push_back(endVtx[i]);
         DCELVertex* prev = nullptr;
         for (DCELVertex* v : chain)
@@ -376,18 +619,12 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
             }
             if (v == prev)
                 continue;
-            auto* e = new DCELEdgePair;
-            e->id = gEdgePairId++;
+            DCELEdgePair* e = newEdgePair();
             e->m_pVtx1 = prev;
             e->m_pVtx2 = v;
             e->m_geometry = g.piece(prev->loc, v->loc);
             e->m_tag = raw[i].tag;
             e->m_input = raw[i].input;
-            for (DCELHalfEdge& he : e->m_half)
-            {
-                he.id = gHalfEdgeId++;
-                he.m_pEdgePair = e;
-            }
             // Crossing into the right of the forward half-edge enters the
             // input when its inside lies there, and leaves it otherwise.
             e->m_half[0].m_crossing.push_back({raw[i].input, !raw[i].insideOnRight});
@@ -400,45 +637,75 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
 
 void DCEL::consolidateCoincidentEdges()
 {
-    std::unordered_map<int64_t, std::vector<DCELEdgePair*>> byEnds;
-    std::vector<DCELEdgePair*> kept;
-    kept.reserve(m_edgePairs.size());
-    const double tol = 4.0 * kDcelPointTolerance;
-    for (DCELEdgePair* e : m_edgePairs)
+    // Edges with the same two end vertices, grouped by a sort instead of a
+    // map; within a group the edges keep their list order.
+    struct Keyed
     {
+        uint64_t key;
+        uint32_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_edgePairs.size());
+    std::vector<char> drop(m_edgePairs.size(), 0);
+    for (size_t i = 0; i < m_edgePairs.size(); ++i)
+    {
+        DCELEdgePair* e = m_edgePairs[i];
         if (e->m_pVtx1 == e->m_pVtx2)
         {
-            delete e;
+            drop[i] = 1;
             continue;
         }
-        const int64_t lo = std::min(e->m_pVtx1->id, e->m_pVtx2->id);
-        const int64_t hi = std::max(e->m_pVtx1->id, e->m_pVtx2->id);
-        std::vector<DCELEdgePair*>& group = byEnds[(lo << 32) | hi];
-        const Location mid = e->m_geometry.midpoint();
-        DCELEdgePair* same = nullptr;
-        for (DCELEdgePair* other : group)
+        const uint64_t lo = std::min(e->m_pVtx1->m_index, e->m_pVtx2->m_index);
+        const uint64_t hi = std::max(e->m_pVtx1->m_index, e->m_pVtx2->m_index);
+        keyed.push_back({(lo << 32) | hi, static_cast<uint32_t>(i)});
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+    const double tol = 4.0 * kDcelPointTolerance;
+    std::vector<DCELEdgePair*> group;
+    for (size_t g = 0; g < keyed.size();)
+    {
+        size_t end = g + 1;
+        while (end < keyed.size() && keyed[end].key == keyed[g].key)
+            ++end;
+        if (end - g > 1)
         {
-            const Location m2 = other->m_geometry.midpoint();
-            if (std::fabs(mid.x - m2.x) <= tol && std::fabs(mid.y - m2.y) <= tol)
+            group.clear();
+            for (size_t k = g; k < end; ++k)
             {
-                same = other;
-                break;
+                DCELEdgePair* e = m_edgePairs[keyed[k].index];
+                const Location mid = e->m_geometry.midpoint();
+                DCELEdgePair* same = nullptr;
+                for (DCELEdgePair* other : group)
+                {
+                    const Location m2 = other->m_geometry.midpoint();
+                    if (std::fabs(mid.x - m2.x) <= tol && std::fabs(mid.y - m2.y) <= tol)
+                    {
+                        same = other;
+                        break;
+                    }
+                }
+                if (same == nullptr)
+                {
+                    group.push_back(e);
+                    continue;
+                }
+                // The kept edge now bounds the other's inputs too; two
+                // crossings of one input cancel (the region on both sides is
+                // the same).
+                const bool sameWay = same->m_pVtx1 == e->m_pVtx1;
+                mergeCrossingAttributes(same->m_half[0].m_crossing, e->m_half[sameWay ? 0 : 1].m_crossing);
+                mergeCrossingAttributes(same->m_half[1].m_crossing, e->m_half[sameWay ? 1 : 0].m_crossing);
+                drop[keyed[k].index] = 1;
             }
         }
-        if (same != nullptr)
-        {
-            // The kept edge now bounds the other's inputs too; two crossings
-            // of one input cancel (the region on both sides is the same).
-            const bool sameWay = same->m_pVtx1 == e->m_pVtx1;
-            mergeCrossingAttributes(same->m_half[0].m_crossing, e->m_half[sameWay ? 0 : 1].m_crossing);
-            mergeCrossingAttributes(same->m_half[1].m_crossing, e->m_half[sameWay ? 1 : 0].m_crossing);
-            delete e;
-            continue;
-        }
-        group.push_back(e);
-        kept.push_back(e);
+        g = end;
     }
-    m_edgePairs = std::move(kept);
+    size_t out = 0;
+    for (size_t i = 0; i < m_edgePairs.size(); ++i)
+        if (!drop[i])
+            m_edgePairs[out++] = m_edgePairs[i];
+    m_edgePairs.resize(out);
 }
 
 // --- overlay --------------------------------------------------------------
@@ -540,11 +807,41 @@ double DCELEdgePair::horizDistToVtx(const DCELVertex* v) const
     return std::fabs(d) <= kDcelPointTolerance ? 0.0 : d;
 }
 
+namespace
+{
+void remember(const DCELRegionSet* from, int32_t input, const DCELRegionSet* to)
+{
+    from->m_stepInput[1] = from->m_stepInput[0];
+    from->m_stepTo[1] = from->m_stepTo[0];
+    from->m_stepInput[0] = input;
+    from->m_stepTo[0] = to;
+}
+}
+
 const DCELRegionSet* DCEL::crossInto(const DCELRegionSet* from, const DCELHalfEdge* crossed)
 {
     if (crossed->m_crossing.empty())
         return from;
-    DCELRegionSet next = *from;
+    // Most edges bound one input, and many edges lead from one region into
+    // the same next one: those steps are made once.
+    uint64_t cacheKey = 0;
+    if (crossed->m_crossing.size() == 1 && crossed->m_crossing[0].faceId >= 0)
+    {
+        const int32_t input = crossed->m_crossing[0].faceId;
+        for (int k = 0; k < 2; ++k)
+            if (from->m_stepInput[k] == input)
+                return from->m_stepTo[k];
+        cacheKey = (static_cast<uint64_t>(from->serial) << 32) | static_cast<uint32_t>(crossed->m_crossing[0].faceId);
+        const auto it = m_crossingCache.find(cacheKey);
+        if (it != m_crossingCache.end())
+        {
+            remember(from, input, it->second);
+            return it->second;
+        }
+    }
+    DCELRegionSet next;
+    next.inputCount = from->inputCount;
+    next.inside = from->inside;
     for (const DCELAttribute& a : crossed->m_crossing)
     {
         reportPolyLineOpAssert(a.faceId >= 0 && static_cast<size_t>(a.faceId) < next.inputCount,
@@ -556,14 +853,30 @@ const DCELRegionSet* DCEL::crossInto(const DCELRegionSet* from, const DCELHalfEd
         else
             next.inside.insert(it, a.faceId);
     }
+    next.serial = static_cast<uint32_t>(m_regions.size());
     m_regions.push_back(std::move(next));
-    return &m_regions.back();
+    const DCELRegionSet* made = &m_regions.back();
+    if (crossed->m_crossing.size() == 1)
+    {
+        m_crossingCache.emplace(cacheKey, made);
+        remember(from, crossed->m_crossing[0].faceId, made);
+    }
+    return made;
 }
 
 void DCEL::rebuildIncidence()
 {
+    std::vector<uint32_t> degree(m_vertexPool.size(), 0);
+    for (DCELEdgePair* e : m_edgePairs)
+    {
+        ++degree[e->m_pVtx1->m_index];
+        ++degree[e->m_pVtx2->m_index];
+    }
     for (DCELVertex* v : m_vertices)
+    {
         v->m_outgoing.clear();
+        v->m_outgoing.reserve(degree[v->m_index]);
+    }
     for (DCELEdgePair* e : m_edgePairs)
     {
         e->m_pVtx1->m_outgoing.push_back(&e->m_half[0]);
@@ -577,8 +890,7 @@ void DCEL::rebuildIncidence()
     {
         if (v->m_outgoing.empty())
         {
-            delete v;
-            dropped = true;
+            dropped = true; // stays in the pool until the DCEL goes
             continue;
         }
         kept.push_back(v);

@@ -7,13 +7,18 @@
 // linked around every vertex by angle and each half-edge learns which inputs
 // cover the region on its right) and then asked for the regions that a
 // filter of inside/outside flags selects. Every record is owned by the DCEL
-// and lives only as long as the operation that built it.
+// and lives only as long as the operation that built it: vertices and edge
+// pairs sit in the DCEL's own pools (one allocation per block of records,
+// never one per record), so a dropped record stays in its pool until the
+// DCEL goes.
 //
 // Orientation: the face of a half-edge lies on its right.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +60,12 @@ class DCELRegionSet
 public:
     size_t inputCount = 0;
     std::vector<int32_t> inside;
+    // Its place among the regions of its DCEL (set by the DCEL).
+    uint32_t serial = 0;
+    // The last two regions reached from this one by crossing one input's
+    // boundary (input -1: none yet); the DCEL's own memo of crossInto.
+    mutable int32_t m_stepInput[2] = {-1, -1};
+    mutable const DCELRegionSet* m_stepTo[2] = {nullptr, nullptr};
 
     bool isInside(size_t input) const;
     // The same region as a full attribute list.
@@ -64,9 +75,59 @@ public:
     bool operator==(const DCELRegionSet& other) const { return inside == other.inside; }
 };
 
+// The crossing entries of a half-edge: nearly always one, so up to two are
+// held in place and only more go to the heap.
+class DCELCrossingList
+{
+public:
+    DCELCrossingList() = default;
+    DCELCrossingList(std::initializer_list<DCELAttribute> entries)
+    {
+        for (const DCELAttribute& a : entries)
+            push_back(a);
+    }
+
+    size_t size() const { return m_spill.empty() ? m_count : m_spill.size(); }
+    bool empty() const { return size() == 0; }
+    const DCELAttribute* begin() const { return m_spill.empty() ? m_inline : m_spill.data(); }
+    const DCELAttribute* end() const { return begin() + size(); }
+    const DCELAttribute& operator[](size_t i) const { return begin()[i]; }
+    void push_back(const DCELAttribute& a)
+    {
+        if (m_spill.empty() && m_count < 2)
+        {
+            m_inline[m_count++] = a;
+            return;
+        }
+        if (m_spill.empty())
+        {
+            m_spill.assign(m_inline, m_inline + m_count);
+            m_count = 0;
+        }
+        m_spill.push_back(a);
+    }
+    void erase(const DCELAttribute* at)
+    {
+        if (m_spill.empty())
+        {
+            for (size_t i = static_cast<size_t>(at - m_inline); i + 1 < m_count; ++i)
+                m_inline[i] = m_inline[i + 1];
+            --m_count;
+            return;
+        }
+        m_spill.erase(m_spill.begin() + (at - m_spill.data()));
+    }
+
+private:
+    DCELAttribute m_inline[2];
+    uint8_t m_count = 0;
+    std::vector<DCELAttribute> m_spill;
+};
+
 // Adds the other crossing entries to a half-edge's own (used when
 // coincident edges are joined); two entries of one input cancel.
 void mergeCrossingAttributes(std::vector<DCELAttribute>& into, const std::vector<DCELAttribute>& other);
+void mergeCrossingAttributes(DCELCrossingList& into, const DCELCrossingList& other);
 
 class DCELVertex
 {
@@ -82,6 +143,9 @@ public:
     DCELEdgePair* m_pLeftNeighbor = nullptr;
     DCELEdgePair* m_pRightNeighbor = nullptr;
     DCELVertex* m_pGridNext = nullptr;
+    // Position in the pool (dense, from 0): an index for per-vertex work
+    // arrays.
+    uint32_t m_index = 0;
 };
 
 class DCELHalfEdge
@@ -99,7 +163,7 @@ public:
     // The inputs whose boundary this half-edge is: crossing it into the
     // region on its right changes whether one is inside each of them
     // (outside: the value on the right side).
-    std::vector<DCELAttribute> m_crossing;
+    DCELCrossingList m_crossing;
     // Working marks of the face recomputation.
     DCELHalfEdge* m_pKeptNext = nullptr;
     bool m_kept = false;
@@ -155,6 +219,32 @@ public:
     DCELHalfEdge* m_pOuterLoop = nullptr;
     std::vector<DCELHalfEdge*> m_InnerLoops;
     AttributeManager attributes;
+};
+
+// Records made in blocks (growing from 64 to 4096 records), handed out in
+// order and kept at fixed addresses until the pool goes.
+template <class T>
+class DCELRecordPool
+{
+public:
+    T& emplace()
+    {
+        if (m_used == m_blockSize)
+        {
+            m_blockSize = m_blocks.empty() ? 64 : std::min<size_t>(m_blockSize * 2, 4096);
+            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(m_blockSize));
+            m_used = 0;
+        }
+        ++m_count;
+        return m_blocks.back()[m_used++];
+    }
+    size_t size() const { return m_count; }
+
+private:
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    size_t m_blockSize = 0;
+    size_t m_used = 0;
+    size_t m_count = 0;
 };
 
 class DCEL
@@ -231,14 +321,20 @@ private:
     };
 
     DCELVertex* addVertex(const Location& p);
+    DCELEdgePair* newEdgePair();
     void subdivideIntersectingEdges(std::vector<RawSegment>& raw);
     void consolidateCoincidentEdges();
 
+    DCELRecordPool<DCELVertex> m_vertexPool;
+    DCELRecordPool<DCELEdgePair> m_edgePool;
     std::vector<DCELVertex*> m_vertices;
     std::vector<DCELEdgePair*> m_edgePairs;
     std::vector<DCELFace*> m_faces;
     std::deque<DCELRegionSet> m_regions;
     const DCELRegionSet* m_outsideRegion = nullptr;
+    // Regions already made by crossing one input's boundary from a region,
+    // keyed by (region serial << 32 | input).
+    std::unordered_map<uint64_t, const DCELRegionSet*> m_crossingCache;
     // Vertices by cell of the merge grid (chained through m_pGridNext).
     std::unordered_map<int64_t, DCELVertex*> m_vertexGrid;
     AttributeManager m_inputAttributes;

@@ -172,6 +172,13 @@ EventPoint::EventPoint(DCELVertex* vertex) : m_vertex(vertex)
     reportPolyLineOpAssert(vertex != nullptr, "EventPoint::EventPoint() - bad pointer to DCELVertex.");
 }
 
+void EventPoint::reset(DCELVertex* vertex)
+{
+    reportPolyLineOpAssert(vertex != nullptr, "EventPoint::EventPoint() - bad pointer to DCELVertex.");
+    m_vertex = vertex;
+    m_upperEdges.clear();
+}
+
 void EventPoint::addEdgeForWhichThisIsUpperEndpt(DCELEdgePair* pair)
 {
     reportPolyLineOpAssert(pair != nullptr && pair->getUpperVtx() == m_vertex,
@@ -296,7 +303,11 @@ void OverlayHandler::OnHandleEventPoint(EventPoint& event, SweepStatus& status, 
 void HandleEventPoint(EventPoint& event, SweepStatus& status, DCEL&, EventPointHandler& handler)
 {
     DCELVertex* p = event.vertex();
-    std::vector<SweepNode*> run;
+    // Working lists kept from event to event (one sweep runs at a time per
+    // thread, and this is not re-entered).
+    thread_local std::vector<SweepNode*> run;
+    thread_local std::vector<SweepNode*> inserted;
+    run.clear();
     for (DCELHalfEdge* he : p->m_outgoing)
     {
         DCELEdgePair* e = he->m_pEdgePair;
@@ -343,7 +354,6 @@ void HandleEventPoint(EventPoint& event, SweepStatus& status, DCEL&, EventPointH
     p->m_pLeftNeighbor = left ? left->edge : nullptr;
     p->m_pRightNeighbor = right ? right->edge : nullptr;
 
-    std::vector<SweepNode*> inserted;
     handler.OnHandleEventPoint(event, status, left, run, inserted);
     if (!handler.mustRerun())
         handler.OnUpdateAttributes(status, left, inserted);
@@ -358,24 +368,24 @@ void DCEL::planeSweep(EventPointHandler& handler)
         handler.clearMustRerun();
         handler.preRun();
 
+        // The order sets every vertex's rank, so each event can list its
+        // upper edges when it comes.
         const std::vector<DCELVertex*> order = orderVerticesForSweep();
-        std::vector<EventPoint> queue;
-        queue.reserve(order.size());
-        for (DCELVertex* v : order)
-        {
-            queue.emplace_back(v);
-            for (DCELHalfEdge* he : v->m_outgoing)
-                if (he->m_pEdgePair->getUpperVtx() == v)
-                    queue.back().addEdgeForWhichThisIsUpperEndpt(he->m_pEdgePair);
-            queue.back().sortUpperEdges();
-        }
-
         SweepStatus status(m_edgePairs.size());
-        for (EventPoint& ev : queue)
+        if (!order.empty())
         {
-            HandleEventPoint(ev, status, *this, handler);
-            if (handler.mustRerun())
-                break;
+            EventPoint ev(order.front());
+            for (DCELVertex* v : order)
+            {
+                ev.reset(v);
+                for (DCELHalfEdge* he : v->m_outgoing)
+                    if (he->m_pEdgePair->getUpperVtx() == v)
+                        ev.addEdgeForWhichThisIsUpperEndpt(he->m_pEdgePair);
+                ev.sortUpperEdges();
+                HandleEventPoint(ev, status, *this, handler);
+                if (handler.mustRerun())
+                    break;
+            }
         }
         if (!handler.mustRerun())
         {

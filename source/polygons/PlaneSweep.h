@@ -74,6 +74,9 @@ class EventPoint
 {
 public:
     explicit EventPoint(DCELVertex* vertex);
+    // Makes this the event of another vertex with no upper edges yet (the
+    // sweep keeps one event and reuses its storage).
+    void reset(DCELVertex* vertex);
     DCELVertex* vertex() const { return m_vertex; }
     // The edges starting here, in the order they enter the status.
     const std::vector<DCELEdgePair*>& upperEdges() const { return m_upperEdges; }

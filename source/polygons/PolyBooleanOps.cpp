@@ -31,6 +31,25 @@ DCELBox regionBox(const PolyRegion& r)
     return b;
 }
 
+bool finiteOutline(const PolyOutline& o)
+{
+    for (const PolySegment& seg : o.segments)
+        if (!std::isfinite(seg.start.x) || !std::isfinite(seg.start.y) ||
+            (seg.isArc && (!std::isfinite(seg.center.x) || !std::isfinite(seg.center.y))))
+            return false;
+    return true;
+}
+
+bool finiteRegion(const PolyRegion& r)
+{
+    if (!finiteOutline(r.outer))
+        return false;
+    for (const PolyOutline& h : r.holes)
+        if (!finiteOutline(h))
+            return false;
+    return true;
+}
+
 // A copy with the outer outline positive and the holes negative, as the
 // engine gives its results.
 PolyRegion normalized(const PolyRegion& r)
@@ -61,8 +80,10 @@ std::vector<const PolyRegion*> pointers(const std::vector<PolyRegion>& list)
     return out;
 }
 
-// Runs the attempts with retries; the last failure is told and returned.
-PolyOpResult runWithRetries(PolyOpType kind, const std::vector<PolyRegion>& a, const std::vector<PolyRegion>& b)
+// Runs the attempts with retries; the last failure is returned, and told
+// unless the caller has another way to go (quiet).
+PolyOpResult runWithRetries(PolyOpType kind, const std::vector<PolyRegion>& a, const std::vector<PolyRegion>& b,
+                            bool quiet = false)
 {
     PolyOpResult result;
     for (int retry = 0; retry <= kLastRetry; ++retry)
@@ -86,6 +107,8 @@ PolyOpResult runWithRetries(PolyOpType kind, const std::vector<PolyRegion>& a, c
     }
     result.ok = false;
     result.regions.clear();
+    if (quiet)
+        return result;
     if (b.empty())
         reportPolyLineOpFailure(result.message, a, kind);
     else
@@ -104,6 +127,9 @@ bool polyLineBoxesDisjoint(const std::vector<const PolyRegion*>& regions)
     {
         if (r == nullptr)
             continue;
+        // Bad coordinates make no box: the engine run refuses such a region.
+        if (!finiteRegion(*r))
+            return false;
         DCELBox b = regionBox(*r);
         b = {b.x0 - grow, b.y0 - grow, b.x1 + grow, b.y1 + grow};
         for (const DCELBox& k : kept)
@@ -179,6 +205,91 @@ PolyOpResult intersectPolyLines(const std::vector<PolyRegion>& operands)
     return runWithRetries(PolyOpType_INTERSECTION, operands, {});
 }
 
+namespace
+{
+// Up to this many operands are joined in one overlay; more are split.
+constexpr size_t kUnionLeafSize = 8;
+
+// One engine union of the regions into out; the attempts and a failure's
+// reason are added to status. False when the engine failed.
+bool joinInto(std::vector<PolyRegion> regions, std::vector<PolyRegion>& out, PolyOpResult& status)
+{
+    PolyOpResult r = runWithRetries(PolyOpType_UNION, regions, {}, true);
+    status.attempts += r.attempts;
+    if (!r.ok)
+    {
+        status.message = r.message;
+        return false;
+    }
+    out = std::move(r.regions);
+    return true;
+}
+
+// The union of the operands picked by the indices: halves of neighbouring
+// operands (split across the longer side of their boxes' spread) are joined
+// first and their results then joined, so that boundaries that end up inside
+// the union are dropped early instead of being cut against every other
+// boundary. False when an engine run failed.
+bool unionByHalves(const std::vector<PolyRegion>& operands, const std::vector<DCELBox>& boxes,
+                   std::vector<size_t>& indices, size_t first, size_t last, std::vector<PolyRegion>& out,
+                   PolyOpResult& status, int depth)
+{
+    const size_t count = last - first;
+    if (count <= kUnionLeafSize || depth > 64)
+    {
+        std::vector<PolyRegion> group;
+        group.reserve(count);
+        for (size_t k = first; k < last; ++k)
+            group.push_back(operands[indices[k]]);
+        if (group.size() <= 1 || polyLineBoxesDisjoint(pointers(group)))
+        {
+            out = normalizedAll(group);
+            return true;
+        }
+        return joinInto(std::move(group), out, status);
+    }
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (size_t k = first; k < last; ++k)
+    {
+        const DCELBox& b = boxes[indices[k]];
+        const double cx = 0.5 * (b.x0 + b.x1), cy = 0.5 * (b.y0 + b.y1);
+        x0 = std::min(x0, cx);
+        x1 = std::max(x1, cx);
+        y0 = std::min(y0, cy);
+        y1 = std::max(y1, cy);
+    }
+    const bool alongX = x1 - x0 >= y1 - y0;
+    const size_t mid = first + count / 2;
+    const auto begin = indices.begin();
+    std::nth_element(begin + static_cast<std::ptrdiff_t>(first), begin + static_cast<std::ptrdiff_t>(mid),
+                     begin + static_cast<std::ptrdiff_t>(last), [&](size_t a, size_t b) {
+                         const DCELBox& ba = boxes[a];
+                         const DCELBox& bb = boxes[b];
+                         double ka = alongX ? ba.x0 + ba.x1 : ba.y0 + ba.y1;
+                         double kb = alongX ? bb.x0 + bb.x1 : bb.y0 + bb.y1;
+                         // Bad coordinates must not break the order.
+                         ka = std::isnan(ka) ? 0.0 : ka;
+                         kb = std::isnan(kb) ? 0.0 : kb;
+                         return ka != kb ? ka < kb : a < b;
+                     });
+    std::vector<PolyRegion> left, right;
+    if (!unionByHalves(operands, boxes, indices, first, mid, left, status, depth + 1) ||
+        !unionByHalves(operands, boxes, indices, mid, last, right, status, depth + 1))
+        return false;
+    if (left.empty() || right.empty())
+    {
+        out = left.empty() ? std::move(right) : std::move(left);
+        return true;
+    }
+    out = std::move(left);
+    out.insert(out.end(), std::make_move_iterator(right.begin()), std::make_move_iterator(right.end()));
+    if (polyLineBoxesDisjoint(pointers(out)))
+        return true;
+    std::vector<PolyRegion> joined = std::move(out);
+    return joinInto(std::move(joined), out, status);
+}
+}
+
 PolyOpResult unionPolyLines(const std::vector<PolyRegion>& operands)
 {
     PolyOpResult result;
@@ -187,7 +298,22 @@ PolyOpResult unionPolyLines(const std::vector<PolyRegion>& operands)
         result.regions = normalizedAll(operands);
         return result;
     }
-    return runWithRetries(PolyOpType_UNION, operands, {});
+    if (operands.size() <= kUnionLeafSize)
+        return runWithRetries(PolyOpType_UNION, operands, {});
+    std::vector<DCELBox> boxes;
+    boxes.reserve(operands.size());
+    for (const PolyRegion& r : operands)
+        boxes.push_back(regionBox(r));
+    std::vector<size_t> indices(operands.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = i;
+    if (unionByHalves(operands, boxes, indices, 0, indices.size(), result.regions, result, 0))
+        return result;
+    // A step failed: one overlay of every operand is the last word.
+    const int stepAttempts = result.attempts;
+    result = runWithRetries(PolyOpType_UNION, operands, {});
+    result.attempts += stepAttempts;
+    return result;
 }
 
 PolyOpResult subtractPolyLines(const PolyRegion& subject, const std::vector<PolyRegion>& removals)

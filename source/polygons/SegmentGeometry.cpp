@@ -143,7 +143,8 @@ bool SegmentGeometry::containsPoint(const Location& p, double tol) const
     double t = getParameterAtLoc(p);
     t = std::clamp(t, 0.0, 1.0);
     const Location q = pointAt(t);
-    return std::hypot(p.x - q.x, p.y - q.y) <= tol;
+    const double dx = p.x - q.x, dy = p.y - q.y;
+    return dx * dx + dy * dy <= tol * tol;
 }
 
 DCELBox SegmentGeometry::box() const
@@ -214,7 +215,7 @@ int SegmentGeometry::intersectInto(const SegmentGeometry& o, double tol, Locatio
         const Location r{m_end.x - m_start.x, m_end.y - m_start.y};
         const Location s{o.m_end.x - o.m_start.x, o.m_end.y - o.m_start.y};
         const double den = cross(r, s);
-        const double scale = std::hypot(r.x, r.y) * std::hypot(s.x, s.y);
+        const double scale = std::sqrt((r.x * r.x + r.y * r.y) * (s.x * s.x + s.y * s.y));
         if (std::fabs(den) <= 1e-12 * scale)
             return 0; // parallel; overlaps are found from the end points
         const Location qp{o.m_start.x - m_start.x, o.m_start.y - m_start.y};

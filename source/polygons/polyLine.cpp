@@ -1573,6 +1573,11 @@ int16_t polyLine::offsetEdge(int32_t, double)
     QV_NOT_BUILT("polyLine::offsetEdge");
 }
 
+bool polyLine::offsetSegments(double, bool, bool)
+{
+    QV_NOT_BUILT("polyLine::offsetSegments");
+}
+
 // ---- picking ------------------------------------------------------------------------------
 
 Location polyLine::getPosition() const

@@ -142,6 +142,10 @@ public:
     bool removeDegenerateSegments(double t1, double t2, double t3, bool allowEmpty);
     // The offset of one edge sideways through its neighbours.
     virtual int16_t offsetEdge(int32_t index, double distance);
+    // Grows (positive) or shrinks the outline by a distance; with rejoin the
+    // corners are repaired afterwards, with skipLocked locked segments stay.
+    // Answers the corner repair's result.
+    virtual bool offsetSegments(double distance, bool rejoin, bool skipLocked);
 
     // ---- segment list -----------------------------------------------------------
     int32_t getSegmentCount() const { return static_cast<int32_t>(segments.size()); }

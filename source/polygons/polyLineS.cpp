@@ -1,5 +1,7 @@
 #include "polygons/polyLineS.h"
 
+#include <memory>
+
 #include "objectmodel/pictIO.h"
 
 #include <cfloat>
@@ -167,6 +169,14 @@ lobject* polyLineS::copyForPlanWithHoles() const
         for (polyLineS* hole = outline->getFirstHole(); hole != nullptr; hole = hole->_contained)
             hole->deleteSegmentOwnerData();
     return result;
+}
+
+lobject* polyLineS::makeOutlinePolyLine() const
+{
+    auto outline = std::make_unique<polyLineS2>(*this, true);
+    if (outline->getSignedArea() < 0.0)
+        outline->reverse(false);
+    return outline.release();
 }
 
 polyLineS2* polyLineS::getFirstHoleS2() const
@@ -480,6 +490,12 @@ int32_t polyLineS::cleanUpOutline()
     if (hasOverlappingHoles())
         MessagingSystem::instance().reportCode(__FILE__, __LINE__, warningKind, overlapMessageCode());
     return 0;
+}
+
+void polyLineS::cleanUp(int32_t flags)
+{
+    cleanUpOutline();
+    polyLine::cleanUp(flags);
 }
 
 // ---- polyLine operations ------------------------------------------------------------------

@@ -112,6 +112,9 @@ public:
     // ---- the outline's own virtual operations -----------------------------------
     virtual bool isSkippedOnWrite() const { return false; }
     virtual lobject* copyForPlanWithHoles() const;
+    // A new polyLineS2 of this outline with its holes (as polyLineS2),
+    // turned round when its signed area is negative.
+    lobject* makeOutlinePolyLine() const override;
     virtual void takeOver(polyLineS& other);
     virtual void copyAttributesFrom(const polyLineS&) {}
     virtual void moveHole(const Location3& vector) { moveBy(vector); }
@@ -134,6 +137,8 @@ public:
     void detachFromPicture(picture* owner, bool notify) override;
     // Runs the overlapping-holes check; answers whether anything changed.
     int32_t cleanUpOutline();
+    // The overlapping-holes check, then the polyline clean-up.
+    void cleanUp(int32_t flags) override;
 
 private:
     polyLineS* _contained = nullptr;

@@ -7,6 +7,8 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/plan.h"
+#include "Wall/Wall.h"
 #include "document/genPlanInfo.h"
 #include "error/Checks.h"
 #include "error/MessagingSystem.h"
@@ -578,7 +580,14 @@ void polyLineS2::getExtent(drawingContext* ctx, BoundingBox3D& box) const
 {
     BoundingBox3D own;
     own.setEmpty(BoundingBox3D::spatialMode);
-    polyLineS::getExtent(ctx, own);
+    // The curve of a spline reaches beyond its control polygon.
+    if (mSplinePtr != nullptr) {
+        if (mSplinePtr->isDirty())
+            mSplinePtr->rebuild();
+        mSplinePtr->getExtent(ctx, own);
+    } else {
+        polyLineS::getExtent(ctx, own);
+    }
     if (!own.isValid() && own.minX > own.maxX)
         return;
     const Location3 lo = own.minimum();
@@ -650,6 +659,14 @@ bool containsOutline(const polyLine& outer, const polyLine& inner)
 }
 } // namespace
 
+bool polyLineS2::attachToContainingOutline()
+{
+    picture* owner = getPicture();
+    if (owner == nullptr)
+        return false;
+    return attachToContainingOutline(owner->getCADList().getPtrVector());
+}
+
 bool polyLineS2::attachToContainingOutline(const std::vector<CADObject*>& candidates)
 {
     const double ownArea = std::fabs(getSignedArea());
@@ -662,10 +679,13 @@ bool polyLineS2::attachToContainingOutline(const std::vector<CADObject*>& candid
             continue;
         if (other->isContained() || other->getSignedArea() < ownArea)
             continue;
-        if (!containsOutline(*other, *this))
+        if (!isContainerCandidate(*other) || !containsOutline(*other, *this))
             continue;
-        found = other;
-        break;
+        if (!collectsAllCandidates()) {
+            found = other;
+            break;
+        }
+        storeCandidate(found, other);
     }
     if (found == nullptr)
         return false;
@@ -861,5 +881,144 @@ void polyLineS2::readOutlineFields(baseIOStream& stream, uint8_t legacyCadFlags,
         } else {
             flags = static_cast<uint16_t>(flags & ~splineFlag);
         }
+    }
+}
+
+// ---- clean-up and edits -------------------------------------------------------------------
+
+void polyLineS2::cleanUp(int32_t flags)
+{
+    polyLineS::cleanUp(flags);
+    finishCleanUp();
+}
+
+int32_t polyLineS2::finishCleanUp()
+{
+    if (mSplinePtr != nullptr) {
+        // Handles of segments the clean-up removed go; new segments get
+        // default handles, in the outline's order.
+        mSplinePtr->dropStaleCtrlPoints();
+        mSplinePtr->orderLikeSource();
+        mSplinePtr->rebuild();
+    }
+    if (isUserDefined() && isOutermost() && attachToContainingOutline())
+        return 1;
+    switch (kind) {
+    case 6:
+    case 7:
+    case 10:
+    case 12:
+    case 19:
+        if (basePlan* owner = getBasePlanPtr())
+            if (plan* floor = owner->getPlan()) {
+                markSegmentsAlongWalls(*floor, 0);
+                return 1;
+            }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void polyLineS2::vertexMoved(int32_t index, const Location& displacement)
+{
+    spline* active = getActiveSpline();
+    if (active == nullptr)
+        return;
+    const Direction2D vector(displacement.x, displacement.y);
+    int32_t before = index - 1;
+    if (index == 0 && isClosed())
+        before = getSegmentCount() - 1;
+    if (const Line* previous = segmentAt(before))
+        active->moveControlPoint(previous, vector, true);
+    if (const Line* current = segmentAt(index))
+        active->moveControlPoint(current, vector, false);
+}
+
+polyLineS2::HandleSnapshot polyLineS2::captureSplineHandles() const
+{
+    HandleSnapshot snapshot;
+    if (mSplinePtr == nullptr)
+        return snapshot;
+    for (const CtrlPoints* record : mSplinePtr->getCtrlPoints().getPtrVector()) {
+        if (record == nullptr || record->segment == nullptr)
+            continue;
+        const Line& segment = *record->segment;
+        snapshot.vectors.emplace_back(Direction2D(segment.getStart(), record->startHandle),
+                                      Direction2D(segment.getEnd(), record->endHandle));
+        snapshot.lengths.push_back(segment.getLength());
+    }
+    return snapshot;
+}
+
+void polyLineS2::restoreSplineHandlesScaled(const HandleSnapshot& snapshot)
+{
+    if (mSplinePtr == nullptr)
+        return;
+    std::vector<std::pair<Direction2D, Direction2D>> scaled;
+    size_t next = 0;
+    for (const CtrlPoints* record : mSplinePtr->getCtrlPoints().getPtrVector()) {
+        if (record == nullptr || record->segment == nullptr)
+            continue;
+        if (next >= snapshot.vectors.size())
+            break;
+        const double before = snapshot.lengths[next];
+        const double now = record->segment->getLength();
+        const double factor = before > 0.0 && std::isfinite(now / before) ? now / before : 1.0;
+        const auto& [start, end] = snapshot.vectors[next++];
+        scaled.emplace_back(Direction2D(start.x, start.y, start.length * factor),
+                            Direction2D(end.x, end.y, end.length * factor));
+    }
+    mSplinePtr->setHandlesFromRecords(scaled);
+    mSplinePtr->rebuild();
+}
+
+bool polyLineS2::offsetSegments(double distance, bool rejoin, bool skipLocked)
+{
+    if (getActiveSpline() == nullptr)
+        return polyLineS::offsetSegments(distance, rejoin, skipLocked);
+    const HandleSnapshot before = captureSplineHandles();
+    const bool turned = polyLineS::offsetSegments(distance, rejoin, skipLocked);
+    restoreSplineHandlesScaled(before);
+    updateBox();
+    return turned;
+}
+
+void polyLineS2::rebuild3DWithDependents()
+{
+    polyLineS::rebuild3DWithDependents();
+    if (mSplinePtr != nullptr)
+        mSplinePtr->rebuild3DWithDependents();
+    if (kind != 6 && kind != 7 && kind != 10)
+        return;
+    basePlan* owner = getBasePlanPtr();
+    if (owner == nullptr || owner->getPlan() == nullptr)
+        return;
+    if (Document* document = getDocument())
+        document->invalidateFloorsCeilings();
+}
+
+void polyLineS2::markSegmentsAlongWalls(plan& floor, int16_t side)
+{
+    constexpr double alongTolerance = 0.0001;
+    const double nearSurface = 0.3 * draftInch;
+    for (int32_t i = 0; i < polyLine::getSegmentCount(); ++i) {
+        Line* segment = polyLine::segmentAt(i);
+        if (segment == nullptr)
+            continue;
+        segment->setLineFlags(static_cast<uint8_t>(segment->getLineFlags() & ~alongWallFlag));
+        const double length = segment->getLength();
+        const Location middle = segment->pointAtDistance(length / 2.0, false);
+        const Wall* wall = floor.findWallAtPoint(middle, segment, 0.0, alongTolerance);
+        if (wall == nullptr || !wall->isSegmentAlong(segment->getSegment(), alongTolerance))
+            continue;
+        if (wall->getOverlapLength(segment->getSegment()) <= length / 2.0)
+            continue;
+        const double across = wall->getSignedDistance(middle);
+        const bool onFirst = std::fabs(across - wall->getSurfaceOffset(0, 0)) <= nearSurface;
+        const bool onSecond = std::fabs(across - wall->getSurfaceOffset(1, 0)) <= nearSurface;
+        if ((onFirst && side != 1) || (onSecond && side != 0))
+            segment->setLineFlags(static_cast<uint8_t>(segment->getLineFlags() | alongWallFlag));
     }
 }

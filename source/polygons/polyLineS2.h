@@ -16,13 +16,17 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "geometry/Connect.h"
+#include "geometry/Direction2D.h"
 #include "materials/MaterialObject.h"
 #include "polygons/polyLineS.h"
 
 class spline;
 class pictIO;
+class plan;
 class ArchitecturalBlockComponent;
 
 class polyLineS2 : public polyLineS, public MaterialObject
@@ -162,10 +166,61 @@ public:
     // (material index none, kind 0) with its holes and spline.
     lobject* copyForPlanWithHoles() const override;
     void takeOver(polyLineS& other) override;
+    // Bit 3 of a segment's flag byte: the segment runs along a wall surface.
+    static constexpr uint8_t alongWallFlag = 0x08;
+
+    // The polyline clean-up, then finishCleanUp.
+    void cleanUp(int32_t flags) override;
+    // The outline's own steps after the polyline clean-up: the spline is
+    // brought up to date from the segments; a user-defined outermost outline
+    // is attached to the outline that contains it (answer 1); kinds 6, 7,
+    // 10, 12 and 19 on a floor plan mark their segments along walls (answer
+    // 1); otherwise 0.
+    int32_t finishCleanUp();
+    // In spline form the handles at the moved vertex (the end of the
+    // segment before index and the start of the segment at index) move by
+    // the displacement.
+    void vertexMoved(int32_t index, const Location& displacement) override;
+    // Grows or shrinks the outline by the distance (the polyline offset). In
+    // spline form each segment's handles keep their directions and grow with
+    // the segment: their lengths are scaled by the new segment length over
+    // the old one, and the curve is rebuilt.
+    bool offsetSegments(double distance, bool rejoin, bool skipLocked) override;
+    // The handles of the spline relative to their segment ends, with the
+    // length of each segment, in record order (empty without spline).
+    struct HandleSnapshot
+    {
+        std::vector<std::pair<Direction2D, Direction2D>> vectors;
+        std::vector<double> lengths;
+    };
+    HandleSnapshot captureSplineHandles() const;
+    // Puts the handles back on their segments as they are now, each vector
+    // scaled by the segment's new length over its length in the snapshot.
+    void restoreSplineHandlesScaled(const HandleSnapshot& snapshot);
+    // Platform holes and slab holes of a floor change its floors and
+    // ceilings.
+    void rebuild3DWithDependents() override;
+
     // A user-defined outline inside a larger outline of its class and kind
     // (a slab also inside a slab with footing) becomes that outline's hole
-    // and takes its elevation and thickness.
+    // and takes its elevation and thickness. The candidates are the objects
+    // of the outline's picture; without a picture, false.
+    bool attachToContainingOutline();
     bool attachToContainingOutline(const std::vector<CADObject*>& candidates);
+    // Whether another outline may take this one as its hole (beyond the
+    // class, kind, area and containment tests).
+    virtual bool isContainerCandidate(const polyLineS2&) const { return true; }
+    // false: the first candidate found is taken; true: every candidate is
+    // offered to storeCandidate and the one kept there is taken.
+    virtual bool collectsAllCandidates() const { return false; }
+    // Keeps the latest candidate.
+    virtual void storeCandidate(polyLineS2*& chosen, polyLineS2* candidate) const { chosen = candidate; }
+
+    // Clears bit 3 of every segment's flag byte, then sets it on each
+    // segment that runs along a wall of the floor over more than half its
+    // length with its midpoint within 0.3 inch of the wall's first surface
+    // (side 0), its second (side 1) or either (side 2).
+    void markSegmentsAlongWalls(plan& floor, int16_t side);
 
 private:
     void dropSpline();

@@ -43,3 +43,13 @@ Location viewScene::projectToPlan(const Location3&) const
 {
     QV_NOT_BUILT("viewScene::projectToPlan");
 }
+
+void viewScene::setCurrentFloor(int16_t)
+{
+    QV_NOT_BUILT("viewScene::setCurrentFloor");
+}
+
+bool viewScene::showsFloorPlan(const basePlan*) const
+{
+    QV_NOT_BUILT("viewScene::showsFloorPlan");
+}

@@ -30,4 +30,8 @@ public:
     const devTrans3& getSceneTrans() const;
     // A point of the scene projected into plan coordinates.
     Location projectToPlan(const Location3& point) const;
+    // Makes the floor of the index the scene's current floor.
+    void setCurrentFloor(int16_t index);
+    // Whether the plan is the floor plan of one of the scene's floor entries.
+    bool showsFloorPlan(const basePlan* floorPlan) const;
 };

@@ -60,3 +60,28 @@ roomParam& room::getOwnRoomParams()
 {
     QV_NOT_BUILT("room::getOwnRoomParams");
 }
+
+int32_t room::getLabelTextId() const
+{
+    QV_NOT_BUILT("room::getLabelTextId");
+}
+
+std::string room::getTypeName() const
+{
+    QV_NOT_BUILT("room::getTypeName");
+}
+
+void room::setUsesTypeName(bool)
+{
+    QV_NOT_BUILT("room::setUsesTypeName");
+}
+
+void room::setName(const std::string&)
+{
+    QV_NOT_BUILT("room::setName");
+}
+
+bool room::hasRoomRecord() const
+{
+    QV_NOT_BUILT("room::hasRoomRecord");
+}

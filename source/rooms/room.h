@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "geometry/Location.h"
@@ -46,4 +47,14 @@ public:
 
     // The rooms of a floor.
     static std::vector<room*> roomsOf(const plan& floor);
+
+    // The identity of the room's label text object (-1: none).
+    int32_t getLabelTextId() const;
+    // The name of the room's type ("Unspecified" for type 255).
+    std::string getTypeName() const;
+    // Whether the room's label shows its type's name.
+    void setUsesTypeName(bool on);
+    void setName(const std::string& name);
+    // Whether the room has its room record.
+    bool hasRoomRecord() const;
 };

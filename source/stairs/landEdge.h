@@ -19,4 +19,7 @@ public:
 
     // The sequence number of the path in the picture (-1 none).
     int32_t getPathIndex() const;
+    // The sequence number of the stair section the edge leads to (-1 none).
+    int32_t getStairNumber() const;
+    void setStairNumber(int32_t stair);
 };

@@ -22,6 +22,9 @@
 #include "geometry/Location.h"
 #include "geometry/Location3.h"
 #include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "drawing/drawingContext.h"
+#include "document/plan.h"
 #include "render3d/camera.h"
 #include "render3d/viewScene.h"
 #include "views/basePlanWindow.h"
@@ -475,6 +478,187 @@ bool VadreView::checkLayerEditable(const lobject& object)
     return true;
 }
 
+DoubleRect VadreView::getEmptyExtent() const
+{
+    return DoubleRect(0.0, 0.0, _conv2D.getXDev(), _conv2D.getYDev());
+}
+
+bool VadreView::acceptNewObject(lobject* object)
+{
+    if (object == nullptr)
+        return false;
+    if (checkLayerEditable(*object))
+        return true;
+    if (mPlan != nullptr)
+        mPlan->redrawObject(object, -1, true);
+    delete object;
+    return false;
+}
+
+// ---- plan questions ------------------------------------------------------------------------
+
+namespace
+{
+// A floor is never a scene; only other plans are asked.
+viewScene* sceneOrNull(basePlan* planObject)
+{
+    if (planObject == nullptr || dynamic_cast<plan*>(planObject) != nullptr)
+        return nullptr;
+    return sceneOfPlan(planObject);
+}
+} // namespace
+
+picture* VadreView::getCadPtr() const
+{
+    plan* floor = getPlanPtr();
+    return floor != nullptr ? floor->getCadPtr() : nullptr;
+}
+
+viewScene* VadreView::getViewScene() const { return sceneOrNull(mPlan); }
+
+void VadreView::showFloor(int16_t index)
+{
+    if (is3DView()) {
+        if (viewScene* scene = sceneOrNull(mPlan))
+            scene->setCurrentFloor(index);
+        return;
+    }
+    if (mType == vwPLAN)
+        mPlan = getDocPtrChecked(__FILE__, __LINE__).getFloorPlan(index);
+}
+
+bool VadreView::showsPlan(const basePlan* planObject) const
+{
+    if (!isWindowValid() || mPlan == nullptr)
+        return false;
+    if (planObject == mPlan)
+        return true;
+    if (mType == vwPLAN || mType == kViewMaterials || planObject == nullptr)
+        return false;
+    const viewScene* scene = sceneOrNull(mPlan);
+    return scene != nullptr && scene->showsFloorPlan(planObject);
+}
+
+int VadreView::getFloorNumber() const
+{
+    if (mType != vwPLAN || !isWindowValid() || mPlan == nullptr)
+        return -1;
+    return mPlan->getFloorNumber();
+}
+
+plan* VadreView::getFloorPlanOfPlan() const
+{
+    if (mDocument == nullptr || mPlan == nullptr)
+        return nullptr;
+    const int16_t index = mPlan->getFloorNumber();
+    if ((static_cast<uint16_t>(index) & 0x8000u) != 0 || index >= mDocument->getFloorCount())
+        return nullptr;
+    return mDocument->getFloorPlan(index);
+}
+
+void VadreView::redrawObject(lobject* object, int32_t mode)
+{
+    if (mPlan != nullptr)
+        mPlan->redrawObject(object, mode, true);
+}
+
+plan* VadreView::getReferencePlan() const
+{
+    if (mReferenceFloor < 0 || mDocument == nullptr)
+        return nullptr;
+    return mDocument->getFloorPlan(mReferenceFloor);
+}
+
+void VadreView::drawReferencePlan(drawingContext& context, const DoubleRect& rect)
+{
+    plan* reference = getReferencePlan();
+    if (reference == nullptr)
+        return;
+    drawingContext::referencePlanScope scope(&context, reference);
+    reference->drawPlan(context, rect);
+}
+
+void VadreView::toggleReferenceDisplay()
+{
+    if (basePlanWindow* window = getBasePlanWindow())
+        window->endEditOf();
+    if (mReferenceFloor < 0)
+        return;
+    mReferenceDisplay = !mReferenceDisplay;
+    invalidate(true);
+}
+
+bool VadreView::isCameraScene() const
+{
+    const viewScene* scene = sceneOrNull(mPlan);
+    if (scene == nullptr)
+        return false;
+    const int32_t kind = scene->getSceneKind();
+    return kind >= 4 && kind <= 6;
+}
+
+bool VadreView::isOverviewScene() const
+{
+    const viewScene* scene = sceneOrNull(mPlan);
+    if (scene == nullptr)
+        return false;
+    const int32_t kind = scene->getSceneKind();
+    return kind == 2 || kind == 3;
+}
+
+bool VadreView::isOrthographicOr2D() const
+{
+    const viewScene* scene = sceneOrNull(mPlan);
+    if (scene == nullptr)
+        return true;
+    const camera* sceneCamera = scene->getCamera();
+    return sceneCamera == nullptr || sceneCamera->_perspective == 0;
+}
+
+bool VadreView::is3DNonCameraView() const { return is3DView() && !isCameraScene(); }
+
+camera* VadreView::getCamera() const
+{
+    if (!is3DView())
+        return nullptr;
+    const viewScene* scene = sceneOrNull(mPlan);
+    return scene != nullptr ? scene->getCamera() : nullptr;
+}
+
+bool VadreView::isSceneSharedByViews() const
+{
+    if (sceneOrNull(mPlan) == nullptr)
+        return false;
+    QV_ASSERT(isWindowValid());
+    int showing = 0;
+    for (const VadreView& view : viewTable()) {
+        if (view.isWindowValid() && view.getDocPtr() == getDocPtr() && view.getBasePlanPtr() == mPlan)
+            ++showing;
+    }
+    return showing >= 2;
+}
+
+void VadreView::invalidateAllViewsOfPlan(const IntRect* rect)
+{
+    invalidateRect(rect, true);
+    if (mType != vwPLAN || mPlan == nullptr)
+        return;
+    for (VadreView& view : viewTable()) {
+        if (&view == this || !view.isWindowValid() || view.getDocPtr() != getDocPtr() || view.getBasePlanPtr() != mPlan)
+            continue;
+        if (rect == nullptr) {
+            view.invalidateRect(nullptr, true);
+            continue;
+        }
+        // Through world units into the other view's device units.
+        const Location a = view._conv2D.toDevice(_conv2D.fromDevice(Location(rect->left, rect->top)));
+        const Location b = view._conv2D.toDevice(_conv2D.fromDevice(Location(rect->right, rect->bottom)));
+        const IntRect other = roundOut(DoubleRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                                  std::max(a.y, b.y)));
+        view.invalidateRect(&other, true);
+    }
+}
+
 // ---- title -----------------------------------------------------------------------------------------
 
 const std::vector<std::string>& viewDescriptions()
@@ -790,6 +974,13 @@ selectConv::selectConv(VadreView* view, const genTrans& conversion) : mView(view
     if (mView == nullptr)
         return;
     mSaved = mView->_conv2D;
+    // A 2D conversion is the view's for the scope only: it never becomes
+    // the document's saved plan conversion, which a save would keep.
+    if (const auto* flat = dynamic_cast<const devTrans*>(&conversion)) {
+        QV_ASSERT(flat->getXDev() != 0 && flat->getYDev() != 0);
+        mView->_conv2D = *flat;
+        return;
+    }
     mView->setConversion(conversion);
 }
 
@@ -799,6 +990,13 @@ selectConv::~selectConv()
         mView->_conv2D = mSaved;
 }
 
-bool VadreView::isWallShown(const lobject&) const { QV_NOT_BUILT("VadreView::isWallShown"); }
+bool VadreView::isWallShown(const lobject& object) const
+{
+    const std::function<bool(const VadreView&)>& shownIn = object.getViewFilter();
+    if (shownIn && !shownIn(*this))
+        return false;
+    // The plan takes objects of its current page and of the shared page.
+    return mPlan == nullptr || mPlan->acceptsObject(object, true);
+}
 
 uint32_t VadreView::getDimensionFlags() const { QV_NOT_BUILT("VadreView::getDimensionFlags"); }

@@ -28,6 +28,10 @@ class devTrans3;
 class Location;
 class Location3;
 class layerGroup;
+class picture;
+class drawingContext;
+class viewScene;
+class camera;
 
 // View types.
 enum : int32_t
@@ -142,7 +146,8 @@ public:
 class VadreView : public VadreViewBase
 {
 public:
-    // The view shows the object (its layer and kind are displayed here).
+    // The view shows the object: the object's own view test passes and the
+    // plan takes it (true without a plan).
     bool isWallShown(const lobject& object) const;
     // The view's dimension flag word; bits 13 (0x2000) and 14 (0x4000)
     // switch dimension attachments on.
@@ -179,6 +184,12 @@ public:
     void panBy(double dx, double dy);
     void setDeviceSize(double width, double height);
     void setVisibleRect(const DoubleRect& rect);
+    // The extent of a view with nothing to show: from the origin to the
+    // device size of the view's conversion.
+    DoubleRect getEmptyExtent() const;
+    // The view takes the rectangle as its extent (the scene of a 3D view
+    // takes it for the view).
+    void setExtent(const DoubleRect& rect) { setVisibleRect(rect); }
     void zoomToRect(const DoubleRect& rect);
     // The rectangle zoomToRect fits after its limits (device units).
     static DoubleRect clampZoomRect(const DoubleRect& rect, double scale, double unitBase);
@@ -196,8 +207,49 @@ public:
     static IntRect roundOut(const DoubleRect& rect);
     void refreshDocumentWindows();
 
+    // ---- plan questions --------------------------------------------------------------
+    // The CAD list of the floor shown, when live; else null.
+    picture* getCadPtr() const;
+    // The plan as a 3D scene; null for a floor plan or without a plan.
+    viewScene* getViewScene() const;
+    // A floor plan view takes the document's floor of the index (null when
+    // there is none); a 3D view's scene shows that floor; others keep theirs.
+    void showFloor(int16_t index);
+    // Whether the view shows the plan (for a scene also its floors).
+    bool showsPlan(const basePlan* planObject) const;
+    // The plan's floor number in a live floor plan view; else -1.
+    int getFloorNumber() const;
+    // The document's floor whose index is the plan's; null without a
+    // document or plan, for an index with the top bit set or past the end.
+    plan* getFloorPlanOfPlan() const;
+    // The plan's windows that show the object redraw it.
+    void redrawObject(lobject* object, int32_t mode);
+    // The document's floor at the reference floor index; null when negative.
+    plan* getReferencePlan() const;
+    // Draws the reference floor into the context (the area given in device
+    // units) with the context set up for a reference floor; nothing without
+    // one.
+    void drawReferencePlan(drawingContext& context, const DoubleRect& rect);
+    // Flips the reference display when there is a reference floor (after
+    // ending the window's edit).
+    void toggleReferenceDisplay();
+    // Scene questions; false or null for 2D plans.
+    bool isCameraScene() const;
+    bool isOverviewScene() const;
+    bool isOrthographicOr2D() const;
+    bool is3DNonCameraView() const;
+    camera* getCamera() const;
+    bool isSceneSharedByViews() const;
+    // Invalidates the rectangle (all when null) here and, for a floor plan
+    // view, in every other live view of the same plan of the document.
+    void invalidateAllViewsOfPlan(const IntRect* rect);
+
     // ---- editing ------------------------------------------------------------------
     bool checkLayerEditable(const lobject& object);
+    // Keeps a new object whose layer may be edited (true); otherwise its
+    // area is redrawn, the object deleted and the answer is false (also for
+    // null).
+    bool acceptNewObject(lobject* object);
 
     // ---- title, auto-save, colour and activation -------------------------------------
     void updateTitle();

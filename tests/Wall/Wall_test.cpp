@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "Wall/Wall.h"
 
@@ -38,7 +39,18 @@ TEST(WallKindState, CopiesKeepTheKindAndOptionBytesWhichAreBounded)
     EXPECT_EQ(wall.getOptionByte(-1), 0);
     EXPECT_EQ(wall.getOptionByte(0), 0);
 
+    // The options of the wall dialog are bytes of their own.
+    wall.setNoLocate(1);
+    wall.setNoRoomDefinition(2);
+    wall.setOptionFlag118(3);
+    wall.setOptionFlag120(4);
+    wall.setOptionFlag121(5);
+    EXPECT_EQ(wall.getOptionByte(0), 0);
+
     const Wall copy(wall);
+    EXPECT_EQ((std::vector<int>{copy.getNoLocate(), copy.getNoRoomDefinition(), copy.getOptionFlag118(),
+                                copy.getOptionFlag120(), copy.getOptionFlag121()}),
+              (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(copy.getKindFlags(), 0x20000u);
     EXPECT_EQ(copy.getKindByte(), 3);
     EXPECT_EQ(copy.getOptionByte(1), 7);

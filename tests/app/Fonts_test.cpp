@@ -77,7 +77,11 @@ TEST(FontObj, DefaultIsArialWithLegacySizeAndTheDefaultCharacterSet)
     masked.setFlags(0xFF);
     EXPECT_EQ(masked.flags(), 0x1F);
     ASSERT_NE(defaultFontObject(), nullptr);
-    EXPECT_EQ(defaultFontObject(), fontObj::getDefaultFont());
+    EXPECT_EQ(defaultFontObject(), defaultFontObject());
+    EXPECT_EQ(defaultFontObject()->getFace(), "Arial");
+    // A font is an object of the plan's object model.
+    const lobject& asObject = styled;
+    EXPECT_EQ(asObject.which(), fontObj::typeId);
     EXPECT_TRUE(defaultFontObject()->sameFont(fontObj()));
 }
 

@@ -12,6 +12,7 @@
 #include "cad/LineProperties.h"
 #include "document/plan.h"
 #include "geometry/DraftUnits.h"
+#include "app/PrefMgr.h"
 #include "layers/LayerSet.h"
 #include "objectmodel/baseIOStream.h"
 
@@ -189,4 +190,21 @@ TEST(LineProperties, EqualityAndCopies)
     c.setNoFillOrSolid(true);
     EXPECT_EQ(c.fillStyle, 0);
     EXPECT_EQ(c.getColorSource(), a.color.useDefault ? 1 : 0);
+}
+
+TEST(LineProperties, AlternateColourIsTheDrawingBackground)
+{
+    constexpr int backgroundPreference = 8;
+    rgbColor& background = PrefMgr::instance().color(backgroundPreference);
+    const rgbColor saved = background;
+    background = rgbColor(40, 50, 60);
+
+    LineProperties fill;
+    fill.color = colorInfo(rgbColor(1, 2, 3), true);
+    EXPECT_EQ(fill.getColor(), colorInfo(rgbColor(1, 2, 3), true)) << "the stored colour without bit 1";
+    fill.flags = 0x02;
+    EXPECT_EQ(fill.getColor(), colorInfo(rgbColor(40, 50, 60), false));
+    background = rgbColor(7, 7, 7);
+    EXPECT_EQ(fill.getColor(), colorInfo(rgbColor(7, 7, 7), false)) << "asked each time, not kept";
+    background = saved;
 }

@@ -201,7 +201,7 @@ TEST_F(CadPlanSheet, OptionBitsPastTheSetThrow)
 
 namespace
 {
-// The sheet's own fields as a file of version v holds them (v from 1247
+// The sheet's own fields as a file of version v holds them (v from 1246
 // on), with empty lists, a layer group, a picture and, from 998, a name.
 struct OldFields
 {
@@ -245,8 +245,17 @@ std::vector<unsigned char> oldRecord(const OldFields& f)
     }
     s.write4(0); // value 732
     s.write2(0); // value 736
-    Location3{4.0, 5.0, 6.0}.write(s);
-    Location3{0.0, 1.0, 0.0}.write(s);
+    if (f.v < 1247) {
+        // Single-precision point; unit direction with its length and flag.
+        for (float value : {4.0f, 5.0f, 6.0f})
+            s.write4(value);
+        for (float value : {0.0f, 0.5f, 0.0f, 2.0f})
+            s.write4(value);
+        s.write1(0);
+    } else {
+        Location3{4.0, 5.0, 6.0}.write(s);
+        Location3{0.0, 1.0, 0.0}.write(s);
+    }
     s.write2(-1);
     if (f.v >= 1406)
         s.write4(f.viewKind);
@@ -282,6 +291,7 @@ TEST_F(CadPlanSheet, OlderRecordsTakeTheirVersionSteps)
         bool legacyDimensions;
     };
     const Expect cases[] = {
+        {{1246, 5, 9, 8}, 6, 4, 8, 3.0, true},
         {{1300, 5, 9, 10}, 6, 4, 11, 3.0, true},
         {{1400, 5, 9, 1}, 6, 9, 11, 1.5, true},
         {{1405, 5, 9, 8}, 6, 9, 8, 1.5, true},
@@ -311,6 +321,8 @@ TEST_F(CadPlanSheet, OlderRecordsTakeTheirVersionSteps)
         }
         EXPECT_EQ(sheet.getName(), "Old Sheet");
         EXPECT_EQ(sheet.mCalloutDefaultValue, 8);
+        EXPECT_EQ(sheet.mViewPoint, (Location3{4.0, 5.0, 6.0})) << c.fields.v;
+        EXPECT_EQ(sheet.mViewVector, (Location3{0.0, 1.0, 0.0})) << c.fields.v;
     }
 }
 

@@ -366,9 +366,8 @@ TEST_F(DocumentContent, AfterReadStepsRunInOrder)
     document->afterRead(1537, true, nullptr);
     const std::vector<std::string> expected = {
         "floorReadUpgrade:1", "floorReadUpgrade:3", "findRooms:1",        "findRooms:3",
-        "floorPictureUpgrade:1", "floorPictureStep:1", "floorPictureUpgrade:3", "floorPictureStep:3",
-        "documentUpgrade",    "roomParamRefresh:1", "roomParamRefresh:3", "terrainUpgrade",
-        "symbolRefresh",      "layerSetUpgrade",    "genInfoUpgrade",     "documentSteps",
+        "floorPictureUpgrade:1", "floorPictureUpgrade:3", "documentUpgrade", "roomParamRefresh:1",
+        "roomParamRefresh:3", "terrainUpgrade",     "symbolRefresh",      "genInfoUpgrade",
         "schedulesAndText",   "electricalDefaults", "sunTime",            "wallJoints",
         "buildRoofFloorsCeilings"};
     EXPECT_EQ(recorder.steps, expected);
@@ -394,7 +393,7 @@ TEST_F(DocumentContent, AfterReadVersionGates)
         {1333, {"wallUpgrade", "oldFileSteps"}, {"moveMisplacedObjects", "electricalUpgrade"}},
         {1319, {"electricalUpgrade"}, {}},
         {1100, {"moveMisplacedObjects:2/3", "moveMisplacedObjects:1/2"}, {"secondWallRepair", "oldStairsConversion"}},
-        {899, {"oldStairsConversion", "oldFloorStep", "oldRoofConversion"}, {"wallRepair"}},
+        {899, {"oldStairsConversion", "oldRoofConversion"}, {"wallRepair"}},
         {900, {"roofUpgrade"}, {"oldStairsConversion"}},
         {155, {"oldDefaultMaterials", "oldRoofConversion", "roofUpgrade"}, {}},
         {156, {}, {"oldDefaultMaterials"}},

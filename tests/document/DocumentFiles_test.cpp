@@ -1,5 +1,6 @@
 // Document file names, file kinds, probes, the version filter, the archive
 // folder, auto-save names and backups, and the file operations under them.
+#include "support/MessageCounts.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,14 +69,6 @@ bool reported(size_t from, int32_t code)
     return false;
 }
 
-size_t reportCount(size_t from, int32_t code)
-{
-    size_t count = 0;
-    const auto& history = MessagingSystem::instance().history();
-    for (size_t i = from; i < history.size(); ++i)
-        count += history[i].mCode == code ? 1 : 0;
-    return count;
-}
 
 // A document with the undo folder preference pointing into the test's own
 // folder and messages going to the log only.
@@ -339,14 +332,14 @@ TEST_F(DocumentFilesTest, VersionFilterRefusesTooNewAndTooOldAndWarnsOnceAboutPr
     EXPECT_TRUE(document.checkFileVersion(1536));
     EXPECT_EQ(document.getFileVersion(), 1536);
     EXPECT_TRUE(document.checkFileVersion(1536));
-    EXPECT_EQ(reportCount(before, 272011626), 1u);
+    EXPECT_EQ(qvtest::reportsSince(before, 272011626), 1u);
 
     Document released;
     const size_t start = MessagingSystem::instance().history().size();
     for (int32_t version : {152, 1104, 1537})
         EXPECT_TRUE(released.checkFileVersion(version));
     EXPECT_TRUE(released.checkFileVersion(1200)); // warned no more: the first read cleared the flag
-    EXPECT_EQ(reportCount(start, 272011626), 0u);
+    EXPECT_EQ(qvtest::reportsSince(start, 272011626), 0u);
 }
 
 TEST_F(DocumentFilesTest, WritingToAStreamThatIsNotOpenFailsAndKeepsTheDocumentModified)

@@ -12,6 +12,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
+#include "error/NotBuilt.h"
 #include "layers/LayerGroup.h"
 #include "objectmodel/managedObject.h"
 #include "schedule/schedule.h"
@@ -486,4 +487,24 @@ TEST(DocumentSchedules, OldAllColumnsBitBecomesTheColumnRange)
     document.upgradeScheduleColumns();
     for (size_t i = 0; i < tables.size(); ++i)
         EXPECT_EQ(tables[i]->getColumnFlags(), cases[i].after) << "case " << i;
+}
+
+// Room heights move only on floors that exist from the given floor up; the
+// rooms themselves are asked of the rooms' part of the program.
+TEST(DocumentFloorStacking, RoomHeightsAreAskedOfTheFloorsFromTheGivenOneUp)
+{
+    Document document;
+    document.setGenInfo(new genPlanInfo(&document, false));
+    EXPECT_EQ(document.shiftRoomHeights(1, 10, 5), 0); // no floors
+    EXPECT_EQ(document.shiftRoomHeights(-1, 10, 5), 0);
+    document.setFloorPlan(2, new plan(&document));
+    EXPECT_EQ(document.shiftRoomHeights(3, 10, 5), 0); // none from 3 up
+    EXPECT_EQ(document.shiftRoomHeights(0, 10, 5), 0); // only the foundation, which is empty
+    std::string missing;
+    try {
+        document.shiftRoomHeights(1, 10, 5);
+    } catch (const NotBuiltError& error) {
+        missing = error.name();
+    }
+    EXPECT_EQ(missing, "room::roomsOf");
 }

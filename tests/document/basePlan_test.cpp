@@ -619,15 +619,17 @@ TEST(PlanCoreDefaults, DimensionDefaultsWithoutPlanWideDefaults)
     DimensionDefaults changed;
     changed.setStyleValue(9);
     floor.setDimensionDefaults(changed);
-    EXPECT_EQ(floor.getDimensionDefaults().getStyleValue(), 0) << "nothing to store them in";
+    const DimensionDefaults plain;
+    ASSERT_NE(plain.getStyleValue(), 9);
+    EXPECT_EQ(floor.getDimensionDefaults().getStyleValue(), plain.getStyleValue()) << "nothing to store them in";
 
     uint8_t styleByte = 7;
     int16_t styleValue = 7;
     rgbColor colour(1, 2, 3);
     floor.getDimensionStyle(styleByte, styleValue, colour);
-    EXPECT_EQ(styleByte, 0);
-    EXPECT_EQ(styleValue, 0);
-    EXPECT_FALSE(colour.rgbDiffers(rgbColor()));
+    EXPECT_EQ(styleByte, plain.getStyleByte());
+    EXPECT_EQ(styleValue, plain.getStyleValue());
+    EXPECT_FALSE(colour.rgbDiffers(plain.getStyleColor()));
 }
 
 TEST(PlanCoreDefaults, FloorsShareTheBundleOfThePlanWideDefaults)
@@ -699,7 +701,7 @@ TEST(PlanCoreDefaults, PlanWideValuesAndTheFirstFloorsDimensionSettings)
         EXPECT_DOUBLE_EQ(defaults.getValue(0), 0.125 * item.inch);
         EXPECT_DOUBLE_EQ(defaults.getValue(1), 0.25 * item.inch);
         EXPECT_DOUBLE_EQ(defaults.getValue(2), 0.25 * item.inch);
-        EXPECT_DOUBLE_EQ(defaults.getValue(3), 0.0) << "the fourth length is left alone";
+        EXPECT_DOUBLE_EQ(defaults.getValue(3), DimensionDefaults().getValue(3)) << "the fourth length is left alone";
 
         floor.setGenInfoByte(9);
         EXPECT_EQ(document.info->draftByte, 9);

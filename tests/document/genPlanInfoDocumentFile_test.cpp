@@ -96,6 +96,8 @@ TEST_F(GenPlanInfoDocumentFile, UnbuiltDefaultObjectsOpenAndSaveByteIdentical)
         info.getDesignerInfo().setField(1, "Designer");
         // The options as the program reads them back from a file it wrote.
         info.normaliseOptions(Document::currentVersion);
+        // The view layer sets every document has after its read.
+        document.checkViewLayerSets();
         document.setPathName(first.string());
         document.markModified();
         ASSERT_EQ(document.save(true), 0);

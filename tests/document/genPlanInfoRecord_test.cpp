@@ -9,6 +9,8 @@
 #include "document/genPlanInfo.h"
 #include "document/Document.h"
 #include "document/genPlanInfoBodies.h"
+#include "document/plan.h"
+#include "../utility/DiagnosticsCapture.h"
 #include "dimensions/DimensionDefaults.h"
 #include "layers/LayerGroup.h"
 #include "objectmodel/LineStyleTable.h"
@@ -259,9 +261,16 @@ TEST_F(GenPlanInfoRecord, PartsNotInTheProgramAreReportedNotWritten)
 {
     genPlanInfo info;
     info.defaultMaterialsReady = true;
-    bodies.reset(); // no body of another subsystem registered
+    // A body whose subsystem registered no hooks is named, not skipped.
+    const genPlanInfoBodyHooks kept = genPlanInfoBodies::registerHooks(genPlanInfoBody::backdrop, {});
     memoryBufferIOStream stream;
-    EXPECT_THROW(info.write(stream), NotBuiltError);
+    try {
+        info.write(stream);
+        ADD_FAILURE() << "written without the backdrop";
+    } catch (const NotBuiltError& error) {
+        EXPECT_EQ(error.name(), "Backdrop::read");
+    }
+    genPlanInfoBodies::registerHooks(genPlanInfoBody::backdrop, kept);
 
     // A plan whose default materials were never set up gets them when it
     // is written.
@@ -712,4 +721,74 @@ TEST_F(GenPlanInfoRecord, OlderFilesWithoutClientOrLineTypesGetThoseOfTheirTime)
     EXPECT_EQ(info.getLineStyleTable().addLineStyle(customStyle()), size);
     // The centre line style is always there.
     EXPECT_LT(info.getLineStyleTable().addLineStyle(makeCenterLineStyle()), size);
+}
+
+// The plan-defaults record of the oldest files becomes the defaults of the
+// floor's document, unless they have defaults and the floor is not floor 1.
+TEST_F(GenPlanInfoRecord, OldestPlanDefaultsRecordBelongsToFloorOne)
+{
+    genPlanInfo source;
+    source.exteriorWallType = 5;
+    memoryBufferIOStream written;
+    source.write(written);
+    const std::vector<unsigned char> bytes = written.getData();
+    const auto readFor = [&bytes](plan* floor) {
+        memoryBufferIOStream stream;
+        stream.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return genPlanInfo::readLegacyPlanDefaultsRecord(stream, floor);
+    };
+
+    Document document;
+    auto* first = new plan(&document);
+    auto* second = new plan(&document);
+    document.setFloorPlan(1, first);
+    document.setFloorPlan(2, second);
+    ASSERT_EQ(document.getGenInfo(), nullptr);
+    ASSERT_TRUE(readFor(second));
+    genPlanInfo* taken = document.getGenInfo();
+    ASSERT_NE(taken, nullptr) << "a document without defaults takes them from any floor";
+    EXPECT_EQ(taken->exteriorWallType, 5);
+
+    taken->exteriorWallType = 2;
+    ASSERT_TRUE(readFor(second));
+    EXPECT_EQ(document.getGenInfo(), taken) << "another floor's record is dropped";
+    EXPECT_EQ(taken->exteriorWallType, 2);
+
+    ASSERT_TRUE(readFor(first));
+    EXPECT_EQ(document.getGenInfo()->exteriorWallType, 5);
+
+    qvtest::DiagnosticsCapture capture;
+    EXPECT_FALSE(readFor(nullptr));
+    EXPECT_EQ(capture.assertions("pln != NULL"), 1u);
+    plan loose(nullptr);
+    EXPECT_FALSE(readFor(&loose));
+    EXPECT_EQ(capture.assertions("mptr != NULL"), 1u);
+}
+
+// Files before the stored length format take the main format of the
+// dimension defaults under the file's options: feet and inches with
+// fractions for an imperial plan, whole units with digit groups for a
+// metric one.
+TEST_F(GenPlanInfoRecord, FilesBeforeTheLengthFormatTakeTheDimensionMainFormat)
+{
+    bodies->useProgramHooks(genPlanInfoBody::lengthFormat);
+    for (bool metric : {false, true}) {
+        SCOPED_TRACE(metric);
+        DraftUnitsScope units(metric);
+        genPlanInfo info;
+        info.getLengthFormat().precision = 29;
+        OldRecord record{.version = 1500};
+        if (metric)
+            record.optionBits = {32, 42};
+        readOld(info, record);
+        const LengthFormat& format = info.getLengthFormat();
+        EXPECT_NE(format.precision, 29);
+        EXPECT_EQ(format.showFractions, !metric);
+        EXPECT_EQ(format.twoUnits, !metric);
+        EXPECT_EQ(format.groupThousands, metric);
+        if (!metric) {
+            EXPECT_EQ(format.primaryUnit, "'");
+            EXPECT_EQ(format.secondaryUnit, "\"");
+        }
+    }
 }

@@ -243,3 +243,56 @@ TEST(GenPlanInfoWallTypes, BinaryFilesBringTheirMaterialsIntoThePlan)
     EXPECT_EQ(cut.lineHead[0].getLine(0).wloMaterialID, 0);
     EXPECT_EQ(cut.lineHead[0].getLine(1).wloMaterialID, 8);
 }
+
+// The wall-type record of the oldest plan files appends its types; a count
+// below 1 or a record cut short is reported and keeps what was read.
+TEST(GenPlanInfoWallTypes, OldestWallTypeRecordAppendsItsTypes)
+{
+    struct Case
+    {
+        int32_t version;
+        int32_t storedCount;
+        size_t written;
+        bool cutShort;
+        size_t appended;
+    };
+    const std::vector<Case> cases = {
+        {1537, 2, 2, false, 2},
+        {1537, 0, 0, false, 0},
+        {1537, 3, 2, true, 2},
+        // Before 300 a 16-bit count and two spare bytes.
+        {299, -1, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version * 10 + c.storedCount);
+        memoryBufferIOStream stream(c.version);
+        if (c.version >= 300) {
+            stream.write4(c.storedCount);
+        } else {
+            stream.write2(static_cast<int16_t>(c.storedCount));
+            stream.write2(0x7F7F);
+        }
+        for (size_t i = 0; i < c.written; ++i)
+            named("Old " + std::to_string(i), 4.0 + static_cast<double>(i)).write(stream);
+        if (c.cutShort)
+            stream.write1(7);
+        stream.seek(0);
+        stream.setVersion(c.version);
+
+        genPlanInfo info(nullptr, false);
+        info.lineHead.clear();
+        qvtest::DiagnosticsCapture capture;
+        info.readLegacyWallTypeRecord(stream);
+        ASSERT_EQ(info.lineHead.size(), c.appended);
+        for (size_t i = 0; i < c.appended; ++i)
+            EXPECT_EQ(info.lineHead[i].getName(), "Old " + std::to_string(i));
+        EXPECT_EQ(capture.assertions("numItems > 0"), c.storedCount < 1 ? 1u : 0u);
+        size_t damaged = 0;
+        for (const MessageRecord& record : capture.records())
+            damaged += record.mCode == 272030113 ? 1 : 0;
+        EXPECT_EQ(damaged, c.cutShort ? 1u : 0u);
+        if (c.version < 300) {
+            EXPECT_EQ(stream.tell(), 4);
+        }
+    }
+}

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 #include "../utility/DiagnosticsCapture.h"
 #include "cad/cadBlocks.h"
 #include "objectmodel/baseIOStream.h"
+#include "objectmodel/pictIO.h"
+#include "support/TestFolders.h"
 
 namespace
 {
@@ -113,4 +118,67 @@ TEST(LegacyBlockList, DamageFailsCleanlyAndWritingIsRefused)
     partial.write(out);
     EXPECT_TRUE(out.getData().empty());
     EXPECT_FALSE(capture.records().empty());
+}
+
+// Lists of version 308 and older: their blocks follow as records of the
+// record file the list is read from.
+TEST(LegacyBlockList, OldestListsTakeTheirBlocksFromTheRecordsThatFollow)
+{
+    const auto record = [](std::vector<unsigned char>& file, int16_t kind, const std::vector<unsigned char>& data) {
+        const auto length = static_cast<int16_t>(data.size() + 4);
+        file.push_back(static_cast<unsigned char>(length & 0xFF));
+        file.push_back(static_cast<unsigned char>(length >> 8));
+        file.push_back(static_cast<unsigned char>(kind & 0xFF));
+        file.push_back(static_cast<unsigned char>(kind >> 8));
+        file.insert(file.end(), data.begin(), data.end());
+    };
+    // The list: a dropped value and the count 2; then two block records.
+    std::vector<unsigned char> bytes;
+    record(bytes, 60, {9, 9, 2, 0});
+    record(bytes, 97, {11, 0, 0, 0});
+    record(bytes, 97, {22, 0, 0, 0});
+    const std::string path = (qvtest::freshFolder("LegacyBlockListRecords") / "floor.pl1").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    pictIO file;
+    ASSERT_GE(file.open(path, 0), 0);
+    int16_t length = 0;
+    ASSERT_NE(file.readRecord(length, false), nullptr);
+    pictIOStreamIn stream(file, 300);
+    std::vector<int16_t> kinds;
+    const auto fromRecord = [&kinds](pictIO& records) {
+        int16_t size = 0;
+        const unsigned char* data = records.readRecord(size, true);
+        kinds.push_back(records.currentRecordKind());
+        auto block = std::make_unique<Block>();
+        block->value = data[4];
+        return block;
+    };
+    BlockList list(&readBlock, fromRecord);
+    list.read(stream);
+    ASSERT_EQ(list.slotCount(), 2u);
+    EXPECT_EQ(list.lastIndex(), 1);
+    EXPECT_EQ(list.at(0)->value, 11);
+    EXPECT_EQ(list.at(1)->value, 22);
+    EXPECT_EQ(kinds, (std::vector<int16_t>{97, 97}));
+
+    // Read from anything but a record file, such a list cannot find its
+    // blocks; an empty one needs none.
+    for (int16_t count : {2, 0}) {
+        memoryBufferIOStream memory(300);
+        memory.write2(0);
+        memory.write2(count);
+        memory.seek(0);
+        memory.setVersion(300);
+        BlockList fromMemory(&readBlock, fromRecord);
+        if (count > 0) {
+            EXPECT_THROW(fromMemory.read(memory), baseIOStream::exception);
+        } else {
+            fromMemory.read(memory);
+            EXPECT_EQ(fromMemory.slotCount(), 0u);
+        }
+    }
 }

@@ -383,8 +383,9 @@ TEST(PlanCoreDefaultKinds, DimensionStyleHeldApartMovesIntoTheDefaultsBefore1436
         setup.document.info->legacyDimensionStyle = 9;
         setup.floor.migrateLegacyDefaults(version);
         const DimensionDefaults& defaults = setup.document.info->getSubDocInfo().getDimensionDefaultsInfo();
-        EXPECT_EQ(defaults.getStyleByte(), version < 1436 ? 5 : 0) << version;
-        EXPECT_EQ(defaults.getStyleValue(), version < 1436 ? 9 : 0) << version;
+        const DimensionDefaults plain;
+        EXPECT_EQ(defaults.getStyleByte(), version < 1436 ? 5 : plain.getStyleByte()) << version;
+        EXPECT_EQ(defaults.getStyleValue(), version < 1436 ? 9 : plain.getStyleValue()) << version;
     }
 }
 

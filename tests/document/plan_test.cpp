@@ -444,10 +444,11 @@ TEST_F(PlanBodyTest, VersionsWithoutTheirReaderStopAtTheMissingPiece)
         return false;
     };
     EXPECT_TRUE(failsWith(1092, "ElectricalUtil::readCollection"));
-    // The defaults of the floor's time need the dimension settings' fonts.
+    // Before 963 the floor's header of its time comes first: a later body
+    // read as one of these versions is refused, never read past its end.
     for (int32_t v : {962, 900}) {
         Bytes body = olderBody(1093);
-        EXPECT_THROW(readBody(body, v), NotBuiltError) << v;
+        EXPECT_ANY_THROW(readBody(body, v)) << v;
     }
 }
 

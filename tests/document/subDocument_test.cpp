@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Text/fontObj.h"
+
 #include <algorithm>
 
 #include <list>
@@ -60,7 +62,7 @@ TEST(PlanCoreSubDocument, BundleAnswersThePageAndDimensionQuestions)
     expectMarked(sheet.getDimensionDefaultsInfo());
     sheet.setDimensionDefaults(DimensionDefaults());
     expectMarked(sheet.getDimensionDefaultsInfo());
-    EXPECT_EQ(sheet.getDimensionDefaults().getStyleValue(), 0)
+    EXPECT_EQ(sheet.getDimensionDefaults().getStyleValue(), DimensionDefaults().getStyleValue())
         << "through the plan interface a sheet answers the plain defaults";
 }
 
@@ -105,30 +107,25 @@ TEST(PlanCoreSubDocument, OlderRecordsCarryLooseDimensionValuesAhead)
     struct Case {
         int32_t version;
         int64_t consumed;
-        const char* nextPiece;
     };
     // Before 938 nothing else comes before the font; the default font of the
-    // program is taken below 1047.
-    for (const Case& item : {Case{552, 0, "DimensionDefaults::setFont"},
-                             Case{553, 16, "DimensionDefaults::setFont"},
-                             Case{559, 34, "DimensionDefaults::setFont"}}) {
+    // program is taken below 1047, and records before 1431 carry no
+    // dimension defaults of their own: the loose values are all there is.
+    const DimensionDefaults plain;
+    for (const Case& item : {Case{552, 0}, Case{553, 16}, Case{559, 34}}) {
         memoryBufferIOStream stream(item.version);
         stream.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
         subDocInfo bundle;
-        try {
-            bundle.read(stream);
-            ADD_FAILURE() << item.version;
-        } catch (const NotBuiltError& error) {
-            EXPECT_EQ(error.name(), item.nextPiece) << item.version;
-        }
+        EXPECT_NO_THROW(bundle.read(stream)) << item.version;
         EXPECT_EQ(stream.tell(), item.consumed) << item.version;
         const DimensionDefaults& defaults = bundle.getDimensionDefaultsInfo();
-        EXPECT_EQ(defaults.getValue(0), item.consumed >= 16 ? 1.5 : 0.0) << item.version;
-        EXPECT_EQ(defaults.getValue(1), item.consumed >= 16 ? 2.5 : 0.0) << item.version;
-        EXPECT_EQ(defaults.getValue(2), item.consumed >= 34 ? 3.5 : 0.0) << item.version;
-        EXPECT_EQ(defaults.getFlag(0), item.consumed >= 34 ? 7 : 0) << item.version;
-        EXPECT_EQ(defaults.getValue(3), item.consumed >= 34 ? 4.5 : 0.0) << item.version;
-        EXPECT_EQ(defaults.getFlag(1), item.consumed >= 34 ? 9 : 0) << item.version;
+        EXPECT_EQ(defaults.getValue(0), item.consumed >= 16 ? 1.5 : plain.getValue(0)) << item.version;
+        EXPECT_EQ(defaults.getValue(1), item.consumed >= 16 ? 2.5 : plain.getValue(1)) << item.version;
+        EXPECT_EQ(defaults.getValue(2), item.consumed >= 34 ? 3.5 : plain.getValue(2)) << item.version;
+        EXPECT_EQ(defaults.getFlag(0), item.consumed >= 34 ? 7 : plain.getFlag(0)) << item.version;
+        EXPECT_EQ(defaults.getValue(3), item.consumed >= 34 ? 4.5 : plain.getValue(3)) << item.version;
+        EXPECT_EQ(defaults.getFlag(1), item.consumed >= 34 ? 9 : plain.getFlag(1)) << item.version;
+        EXPECT_TRUE(defaults.getFont().sameFont(*defaultFontObject())) << item.version;
     }
 
     // Later records start with the default text's own record.
@@ -144,16 +141,27 @@ TEST(PlanCoreSubDocument, RecordIsTheIdentityTheObjectRecordAndTheBundle)
 {
     managedDocument document;
     Sheet sheet(&document);
+    sheet.getDefaultText().setLayerId(12);
+    sheet.subDocInfo::setDimensionDefaults(markedDefaults());
     memoryBufferIOStream stream;
-    // The bundle's dimension settings cannot be written yet; what comes
-    // before them is the base records, then the default text.
-    EXPECT_THROW(sheet.write(stream), NotBuiltError);
+    sheet.write(stream);
     memoryBufferIOStream base;
     sheet.basePlan::write(base);
     const std::vector<unsigned char> written = stream.getData();
     ASSERT_GT(written.size(), base.getData().size());
     EXPECT_TRUE(std::equal(base.getData().begin(), base.getData().end(), written.begin()))
         << "the bundle follows the base records";
+
+    // Read back into a sheet of another document: the whole record, with
+    // the bundle's values.
+    managedDocument otherDocument;
+    Sheet copy(&otherDocument);
+    memoryBufferIOStream input;
+    input.assign(written.data(), static_cast<uint32_t>(written.size()));
+    copy.read(input);
+    EXPECT_EQ(input.tell(), static_cast<int64_t>(written.size()));
+    EXPECT_EQ(copy.getDefaultText().getLayerId(), 12);
+    expectMarked(copy.getDimensionDefaultsInfo());
 }
 
 // ---- file names of plan documents --------------------------------------------------------------

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include <uemf.h>
 
 #include "app/PrefMgr.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "drawing/MetafileOutput.h"
 #include "geometry/devTrans3.h"
 #include "layers/LayerGroup.h"
 #include "platform/Emf.h"
 #include "support/TestFolders.h"
+#include "views/VadreView.h"
 
 TEST(MetafileFrame, SizeInInchesGivesFrameAndExtents)
 {
@@ -146,6 +150,84 @@ TEST(MetafileOutput, SceneAreasProjectStraightToOutputPixelsAndColourFollowsTheV
     const emf::Summary s = emf::readSummary(bytes);
     ASSERT_TRUE(s.valid) << s.error;
     EXPECT_EQ(s.count(U_EMR_LINETO), 1u);
+}
+
+TEST(MetafileOutput, PlanViewDrawsThroughTheAreaTransformAndTheDocumentKeepsItsOwn)
+{
+    MainLayerGroup group{nullptr, true};
+    auto document = std::make_shared<Document>();
+    document->ensureGenInfo();
+    plan floor{document.get()};
+    VadreView view;
+    view.VadreViewBase::setDocument(document);
+    view.setPlan(&floor);
+    view.setType(vwPLAN);
+    // The screen: twice the plan units, y up, the plan origin in the middle
+    // of an 800 x 600 window. A plan view's transform is the document's.
+    devTrans screen;
+    screen.scale(2.0, -2.0);
+    screen.setWindow(DoubleRect(-400, -300, 400, 300));
+    view.setConversion2D(screen);
+    ASSERT_EQ(document->getViewTransform().getXDev(), 800.0);
+
+    // The area (100, 50)-(300, 150) of the window, 2 inches at 100 dots.
+    MetafileArea request;
+    request.viewTransform = view.getDevTrans();
+    request.area = DoubleRect(100, 50, 300, 150);
+    request.sizeInches = 2.0;
+    request.resolution = 100;
+    request.view = &view;
+    request.layers = &group;
+    const Location areaTopLeft = screen.fromDevice(Location(100, 50));
+    const Location areaBottomRight = screen.fromDevice(Location(300, 150));
+
+    // The document's saved transform and the view's own, as they are now.
+    auto expectScreenTransforms = [&](const char* when) {
+        EXPECT_EQ(view.getDevTrans().getXDev(), 800.0) << when;
+        const Location p = view.getDevTrans().toDevice(areaTopLeft);
+        EXPECT_NEAR(p.x, 100.0, 1e-9) << when;
+        EXPECT_NEAR(p.y, 50.0, 1e-9) << when;
+        const devTrans& saved = document->getViewTransform();
+        EXPECT_EQ(saved.getXDev(), 800.0) << when;
+        EXPECT_EQ(saved.getYDev(), 600.0) << when;
+        const Location q = saved.toDevice(areaBottomRight);
+        EXPECT_NEAR(q.x, 300.0, 1e-9) << when;
+        EXPECT_NEAR(q.y, 150.0, 1e-9) << when;
+    };
+
+    bool drawn = false;
+    const std::vector<uint8_t> bytes = renderAreaToMetafile(request, [&](windContext& context, const DoubleRect&) {
+        drawn = true;
+        // The view draws through the area's transform, sized to 200 x 100
+        // output pixels, as does the context made from it.
+        const devTrans& installed = view.getDevTrans();
+        EXPECT_EQ(installed.getXDev(), 200.0);
+        EXPECT_EQ(installed.getYDev(), 100.0);
+        for (const Location& point : {areaTopLeft, areaBottomRight}) {
+            const Location byView = installed.toDevice(point);
+            const Location byContext = context.modelToDevice(point);
+            EXPECT_NEAR(byView.x, byContext.x, 1e-9);
+            EXPECT_NEAR(byView.y, byContext.y, 1e-9);
+        }
+        const Location corner = installed.toDevice(areaBottomRight);
+        EXPECT_NEAR(corner.x, 200.0, 1e-9);
+        EXPECT_NEAR(corner.y, 100.0, 1e-9);
+        // The document still saves the screen's transform.
+        EXPECT_EQ(document->getViewTransform().getXDev(), 800.0);
+        drawingContext::penSelector pen(&context, gdi::psSolid, 1, rgbColor(0, 0, 0));
+        context.drawLine(areaTopLeft, areaBottomRight);
+    });
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(emf::readSummary(bytes).valid);
+    expectScreenTransforms("after the drawing");
+
+    // A drawing that fails leaves both transforms as they were too.
+    EXPECT_THROW(renderAreaToMetafile(request, [](windContext&, const DoubleRect&) {
+                     throw std::runtime_error("drawing failed");
+                 }),
+                 std::runtime_error);
+    expectScreenTransforms("after a failed drawing");
+    view.VadreViewBase::setDocument(nullptr);
 }
 
 TEST(EmfReader, DamagedDataIsRefused)

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "drawing/DrawingTestSupport.h"
+#include "drawing/WindUtil.h"
 #include "geometry/Draft2.h"
 
 using qvtest::DrawingTest;
@@ -34,6 +35,8 @@ TEST_F(DrawingContextTest, FreshContextStateAfterBeginPass)
     EXPECT_EQ(dc.getCurrentLineStyle(), 0);
     EXPECT_FALSE(dc.getCurrentColor().rgbDiffers(rgbColor(0, 0, 0)));
     EXPECT_FALSE(dc.getBackgroundColor().rgbDiffers(rgbColor(10, 20, 30)));
+    // The drawing settings answer the same background.
+    EXPECT_FALSE(WindUtil::toRGBColor().rgbDiffers(rgbColor(10, 20, 30)));
     EXPECT_EQ(dc.getCurrentLayer(), 0);
     EXPECT_EQ(dc.getScale(), 1.0);
     EXPECT_EQ(dc.getDeviceResolutionX(), 96.0);

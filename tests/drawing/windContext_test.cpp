@@ -393,6 +393,25 @@ TEST_F(WindContextTest, ContextsTakeTheDeviceTransformOfTheirView)
     const Location same = plain.modelToDevice(Location(3.0, 5.0));
     EXPECT_EQ(same.x, 3.0);
     EXPECT_EQ(same.y, 5.0);
+
+    // No view: every such context draws for the one shared default view,
+    // which has an identity transform, no window and no layer group of its
+    // own (the first non-const question takes the main group).
+    windContext none(static_cast<VadreViewBase*>(nullptr), holder);
+    windContext alone(static_cast<VadreViewBase*>(nullptr));
+    ASSERT_NE(none.getView(), nullptr);
+    EXPECT_EQ(none.getView(), &drawingContext::defaultView());
+    EXPECT_EQ(alone.getView(), none.getView());
+    EXPECT_FALSE(alone.hasDevice()) << "the default view has no window to draw on";
+    EXPECT_FALSE(none.getView()->isWindowValid());
+    const Location identity = none.modelToDevice(Location(-7.5, 2.25));
+    EXPECT_EQ(identity.x, -7.5);
+    EXPECT_EQ(identity.y, 2.25);
+    EXPECT_EQ(none.getBasePlan(), nullptr);
+    EXPECT_FALSE(none.is3DContext());
+    EXPECT_EQ(none.getLayerGroup(), &getMainLayerGroup());
+    // A context from a layer group has no view at all.
+    EXPECT_EQ(context->getView(), nullptr);
 }
 
 TEST_F(WindContextTest, MetafileOfAViewAreaRefusesAreasWithoutAPicture)

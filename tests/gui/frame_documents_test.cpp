@@ -3,6 +3,7 @@
 // window of its own, the recent files follow, a damaged or foreign file
 // opens nothing, closing asks to save, and the view table follows the
 // windows.
+#include "support/MessageCounts.h"
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -36,6 +37,8 @@
 #include "support/TestFolders.h"
 #include "views/FloorPlanWindow.h"
 #include "views/VadreView.h"
+#include "Text/textEntryStrings.h"
+#include "app/AppServices.h"
 
 namespace
 {
@@ -526,5 +529,217 @@ TEST_F(FrameRefusalTest, openingAFileThatNeedsAMissingPartOpensNothingAndLeavesT
     const std::string message = notBuiltMessage();
     EXPECT_NE(message.find("\"laterPart::readDefaults\""), std::string::npos) << messagesSince(historyStart);
     EXPECT_NE(message.find("cannot be opened"), std::string::npos) << message;
+}
+
+// The program's own parts of the plan-wide defaults, as the running program
+// has them: no stand-ins, the bodies its start-up registers.
+class FrameProgramPartsTest : public FrameDocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameDocumentsTest::SetUp();
+        bodies.reset();
+        previousTextEntry = textEntryStrings::registerPlanDefaultsBody();
+    }
+    void TearDown() override
+    {
+        genPlanInfoBodies::registerHooks(genPlanInfoBody::textEntryStrings, previousTextEntry);
+        FrameDocumentsTest::TearDown();
+    }
+
+    // The parts a save or an open stopped at, by the messages that name them.
+    std::string missingParts() const
+    {
+        std::string names;
+        const auto& history = MessagingSystem::instance().history();
+        for (size_t i = historyStart; i < history.size(); ++i) {
+            const std::string& text = history[i].mText;
+            const size_t at = text.find("does not have \"");
+            if (at != std::string::npos)
+                names += text.substr(at + 15, text.find('"', at + 15) - at - 15) + " ";
+        }
+        return names;
+    }
+
+    genPlanInfoBodyHooks previousTextEntry;
+};
+
+TEST_F(FrameProgramPartsTest, newSaveAsCloseAndOpenRoundTripAPlan)
+{
+    ASSERT_TRUE(frame->routeCommand(101));
+    pump();
+    auto* window = dynamic_cast<FloorPlanWindow*>(frame->getActiveChild());
+    ASSERT_NE(window, nullptr);
+    Document* made = window->getView().getDocPtr();
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->getGenInfo(), nullptr);
+    const int16_t floors = made->getFloorCount();
+    const size_t wallTypes = made->getGenInfo()->lineHead.size();
+    const int32_t materials = made->getGenInfo()->materialCount();
+    const int16_t patterns = made->getGenInfo()->getFilePatternCount();
+
+    // Save As into a fresh folder through the window's menu command.
+    const std::string path = (folder / "Round Trip.plan").string();
+    answers.push_back(path);
+    wxCommandEvent saveAs(wxEVT_MENU, 104);
+    window->GetEventHandler()->ProcessEvent(saveAs);
+    pump();
+    ASSERT_TRUE(std::filesystem::is_regular_file(path))
+        << "not built: " << missingParts() << "\n" << messagesSince(historyStart);
+    EXPECT_TRUE(Document::hasPlanFileSignature(path));
+    EXPECT_EQ(made->getPathName(), path);
+    EXPECT_EQ(made->getModificationCount(), 0);
+
+    window->Close(false);
+    pump();
+    ASSERT_TRUE(planWindows().empty());
+
+    answers.push_back(path);
+    ASSERT_TRUE(frame->routeCommand(102));
+    pump(100);
+    FloorPlanWindow* opened = onlyWindow();
+    ASSERT_NE(opened, nullptr) << "not built: " << missingParts() << "\n" << messagesSince(historyStart);
+    Document* read = opened->getView().getDocPtr();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getPathName(), path);
+    EXPECT_EQ(read->getFloorCount(), floors);
+    ASSERT_NE(read->getFloorPlan(1), nullptr);
+    ASSERT_NE(read->getGenInfo(), nullptr);
+    EXPECT_EQ(read->getGenInfo()->lineHead.size(), wallTypes);
+    EXPECT_EQ(read->getGenInfo()->materialCount(), materials);
+    EXPECT_EQ(read->getGenInfo()->getFilePatternCount(), patterns);
+    EXPECT_EQ(opened->GetTitle().utf8_string(), "Round Trip: Floor Plan");
+    EXPECT_EQ(MenuManager::instance().recentFiles().front(), path);
+    EXPECT_TRUE(missingParts().empty()) << missingParts();
+}
+
+// The File menu's web pages, toolbar, plan search, house wizard and
+// command-state items.
+class FrameFileItemsTest : public FrameDocumentsTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameDocumentsTest::SetUp();
+        savedLinks = shellLinks();
+        shellLinks().openUrl = [this](const std::string& url) {
+            urls.push_back(url);
+            return browserAccepts;
+        };
+        shellLinks().openFile = [this](const std::string& file) {
+            urls.push_back(file);
+            return browserAccepts;
+        };
+    }
+    void TearDown() override
+    {
+        shellLinks() = savedLinks;
+        FrameDocumentsTest::TearDown();
+    }
+
+    ShellLinks savedLinks;
+    std::vector<std::string> urls;
+    bool browserAccepts = true;
+};
+
+TEST_F(FrameFileItemsTest, pdfPagesOpenInTheBrowserAndARefusalIsReported)
+{
+    constexpr int32_t pageNotOpened = 272030035;
+    struct Case
+    {
+        int id;
+        const char* page;
+    };
+    const Case cases[] = {{349, "pdf_reader"}, {350, "pdf_printer"}};
+    for (const Case& c : cases) {
+        urls.clear();
+        browserAccepts = true;
+        size_t from = MessagingSystem::instance().history().size();
+        EXPECT_TRUE(frame->routeCommand(c.id));
+        pump();
+        ASSERT_EQ(urls.size(), 1u) << c.id;
+        EXPECT_TRUE(startsWith(urls[0], "https://")) << urls[0];
+        EXPECT_NE(urls[0].find(c.page), std::string::npos) << urls[0];
+        EXPECT_EQ(qvtest::reportsSince(from, pageNotOpened), 0u) << c.id;
+
+        browserAccepts = false;
+        from = MessagingSystem::instance().history().size();
+        EXPECT_TRUE(frame->routeCommand(c.id));
+        pump();
+        EXPECT_EQ(qvtest::reportsSince(from, pageNotOpened), 1u) << c.id;
+    }
+    EXPECT_TRUE(planWindows().empty());
+}
+
+TEST_F(FrameFileItemsTest, itemsOfPartsNotInThisVersionSayNotAvailable)
+{
+    // The toolbar switch (415) and the plan search (577): handled, nothing
+    // opened, and the status bar says the command is not available.
+    struct Case
+    {
+        int id;
+        const char* label;
+    };
+    const Case cases[] = {{415, "Command 415"}, {577, "Search For Plans..."}};
+    for (const Case& c : cases) {
+        frame->showStatusText(wxString());
+        EXPECT_TRUE(frame->routeCommand(c.id)) << c.id;
+        pump();
+        EXPECT_EQ(frame->lastStatusText().utf8_string(), std::string(c.label) + ": not available yet") << c.id;
+        EXPECT_TRUE(planWindows().empty()) << c.id;
+        EXPECT_TRUE(urls.empty()) << c.id;
+    }
+}
+
+TEST_F(FrameFileItemsTest, newPlanWithTheHouseWizardOpensThePlanThenTheWizard)
+{
+    frame->showStatusText(wxString());
+    EXPECT_TRUE(frame->routeCommand(826));
+    pump();
+    // The plan window is made first; the wizard (449) is not in this
+    // version and says so.
+    FloorPlanWindow* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->getView().getDocPtr()->getPathName().empty());
+    EXPECT_EQ(frame->getActiveChild(), window);
+    EXPECT_NE(frame->lastStatusText().utf8_string().find("not available"), std::string::npos)
+        << frame->lastStatusText().utf8_string();
+}
+
+TEST_F(FrameFileItemsTest, refreshingCommandStatesAsksOnlyPlanEditingWindows)
+{
+    // A toolbar mode that no plan window gives (activation with the
+    // "no menus" bit answers mode 11).
+    constexpr int16_t foreignMode = 11;
+    // Views activate once the program has started.
+    frame->endStartup();
+    pump();
+    ASSERT_NE(frame->getMenuBar(), nullptr);
+    getView(kViewCount - 1).activateView(0x8000);
+    ASSERT_EQ(currentToolbarMode(), foreignMode);
+    // The refresh is handled (no "not available" text) and leaves the
+    // toolbar mode alone.
+    const auto refreshLeavesTheModeAlone = [&] {
+        frame->showStatusText(wxString());
+        EXPECT_TRUE(frame->routeCommand(20135));
+        pump();
+        EXPECT_EQ(currentToolbarMode(), foreignMode);
+        EXPECT_TRUE(frame->lastStatusText().empty()) << frame->lastStatusText().utf8_string();
+    };
+    // Without a plan window there is nothing to refresh; the command is
+    // handled all the same.
+    refreshLeavesTheModeAlone();
+
+    // A floor plan window that does not edit (the editing plan windows are
+    // not in this version) is not asked either.
+    ASSERT_TRUE(frame->routeCommand(101));
+    pump();
+    FloorPlanWindow* window = onlyWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->asBasePlanWindow(), nullptr);
+    window->getView().activateView(0x8000);
+    ASSERT_EQ(currentToolbarMode(), foreignMode);
+    refreshLeavesTheModeAlone();
 }
 } // namespace

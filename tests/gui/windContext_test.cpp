@@ -258,13 +258,19 @@ TEST(WindowBackBufferPaint, PaintRendersThePictureIntoTheBufferThenCopiesIt)
     EXPECT_LT(shown.GetRed(30, 20), 60) << "the plan's line";
     EXPECT_TRUE(WindowBackBuffer::holdsWholePicture(window.frame));
 
-    // A paint of a part renders that part only and copies it alone.
-    window.rendered.Clear();
+    // A picture up to date is copied, not rendered again; a paint copies
+    // its own area alone.
     const wxImage part = window.paint(wxRect(0, 0, 40, 30));
-    EXPECT_EQ(window.renders, 2);
-    EXPECT_EQ(window.rendered.GetBox(), wxRect(0, 0, 40, 30));
+    EXPECT_EQ(window.renders, 1);
     EXPECT_TRUE(isPlanBlue(part, 10, 10));
     EXPECT_EQ(part.GetRed(70, 60), 255) << "outside the update area the screen is untouched";
+
+    // A buffer of a new client size holds no picture: all of it is rendered.
+    window.frame->SetClientSize(120, 90);
+    window.rendered.Clear();
+    window.paint(wxRect(0, 0, 100, 80));
+    EXPECT_EQ(window.renders, 2);
+    EXPECT_EQ(window.rendered.GetBox(), wxRect(0, 0, 100, 80));
 }
 
 TEST(WindowBackBufferPaint, DrawingOutsidePaintLandsOnTheWholePictureAndIsShownUnchanged)
@@ -286,18 +292,24 @@ TEST(WindowBackBufferPaint, DrawingOutsidePaintLandsOnTheWholePictureAndIsShownU
     EXPECT_LT(shown.GetRed(45, 20), 60) << "the plan's line under it";
     EXPECT_TRUE(isPlanBlue(shown, 45, 10));
 
-    // Once shown, a later paint of the area renders the picture again.
-    const wxImage again = window.paint(wxRect(40, 0, 20, 50));
-    EXPECT_EQ(window.renders, 2);
-    EXPECT_TRUE(isPlanBlue(again, 50, 30)) << "the picture replaced the drawing";
+    // Exposing the area again shows the drawing still: the buffer is the
+    // picture until the area is marked out of date.
+    const wxImage exposed = window.paint(wxRect(0, 0, 100, 80));
+    EXPECT_EQ(window.renders, 1);
+    EXPECT_TRUE(isRed(exposed, 50, 30));
+    EXPECT_TRUE(isPlanBlue(exposed, 10, 50));
 
-    // An area marked out of date is rendered even when drawing asked to show it.
-    window.drawOutsidePaint();
-    const wxRect all(0, 0, 100, 80);
-    WindowBackBuffer::invalidate(window.frame, &all);
+    // An area marked out of date is rendered again, over the drawing.
+    const wxRect part(40, 0, 20, 50);
+    window.rendered.Clear();
+    WindowBackBuffer::invalidate(window.frame, &part);
     EXPECT_FALSE(WindowBackBuffer::holdsWholePicture(window.frame));
-    const wxImage invalidated = window.paint(wxRect(40, 0, 20, 50));
-    EXPECT_TRUE(isPlanBlue(invalidated, 50, 30));
+    const wxImage invalidated = window.paint(wxRect(0, 0, 100, 80));
+    EXPECT_EQ(window.renders, 2);
+    EXPECT_EQ(window.rendered.GetBox(), part) << "only the part out of date";
+    EXPECT_TRUE(isPlanBlue(invalidated, 50, 30)) << "the picture replaced the drawing";
+    EXPECT_LT(invalidated.GetRed(45, 20), 60);
+    EXPECT_TRUE(WindowBackBuffer::holdsWholePicture(window.frame));
 }
 
 TEST(WindowBackBufferPaint, OneDrawingAtATimeAndPaintsMeanwhileAreRenderedAfterwards)

@@ -1,10 +1,13 @@
 // The file stream: open modes, end of data, refusal of locked files,
-// failed writes and the progress throttle.
+// failed writes, the buffered window and the progress throttle.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <random>
 
 #include "objectmodel/StreamTestSupport.h"
 #include "support/TestFolders.h"
@@ -224,6 +227,211 @@ TEST(StreamFile, LengthsAreBoundedByTheFileSize)
     EXPECT_EQ(update.bytesLeft(), 13);
     EXPECT_EQ(update.checkCount(13), 13u);
     EXPECT_EQ(thrownCode([&] { update.checkCount(14); }), 1);
+}
+
+// ---- the buffered window ---------------------------------------------------------
+
+namespace {
+
+// The size of the file on disk, as the system sees it (not the stream).
+int64_t sizeOnDisk(const fs::path& path)
+{
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : -1;
+}
+
+// Records in the object writer's form: a type, a length left open, the
+// body, then the length filled in by going back to it.
+void writeRecord(baseIOStream& stream, uint16_t type, uint32_t bodyLength, unsigned char fill)
+{
+    stream.write2(type);
+    const int64_t lengthAt = stream.tell();
+    stream.write4(int32_t{0});
+    const std::vector<unsigned char> body(bodyLength, fill);
+    for (uint32_t done = 0; done < bodyLength;) {
+        // In pieces of varying size, as record bodies are written.
+        const uint32_t piece = std::min<uint32_t>(bodyLength - done, 1 + (done % 13));
+        stream.write(body.data() + done, piece);
+        done += piece;
+    }
+    const int64_t end = stream.tell();
+    stream.seek(lengthAt);
+    stream.write4(static_cast<int32_t>(end - lengthAt));
+    stream.seek(end);
+}
+
+} // namespace
+
+TEST(StreamFile, GoingBackToFillALengthKeepsTheDataInTheBuffer)
+{
+    const fs::path path = qvtest::freshFolder("file-window-patch") / "records.bin";
+    fileIOStream out(path.string(), 1537, baseIOStream::streamWrite);
+    ASSERT_TRUE(out.isOpen());
+    writeRecord(out, 30, 100, 0xAB);
+    writeRecord(out, 31, 7, 0xCD);
+    // Nothing has reached the file: the lengths were filled in inside the
+    // stream's own buffer.
+    EXPECT_EQ(sizeOnDisk(path), 0);
+    EXPECT_EQ(out.size(), 2 + 4 + 100 + 2 + 4 + 7);
+    out.close();
+
+    const std::vector<unsigned char> file = readFile(path);
+    ASSERT_EQ(file.size(), 119u);
+    EXPECT_EQ(file[0], 30);
+    EXPECT_EQ(file[2], 104); // length counted from the length field
+    EXPECT_EQ(file[6], 0xAB);
+    EXPECT_EQ(file[106], 31);
+    EXPECT_EQ(file[108], 11);
+    EXPECT_EQ(file[118], 0xCD);
+}
+
+// Every record size class against the same writes into memory: records
+// inside one buffer, records across a buffer boundary, and records longer
+// than the buffer (whose length lies outside the buffer when it is filled).
+TEST(StreamFile, RecordsOfEverySizeGiveTheSameBytesAsAMemoryStream)
+{
+    const fs::path folder = qvtest::freshFolder("file-window-records");
+    const uint32_t sizes[] = {0, 1, 9, 200, 5000, fileIOStream::bufferSize - 6, fileIOStream::bufferSize,
+                              fileIOStream::bufferSize * 3 + 17, 33};
+    const fs::path path = folder / "records.bin";
+    memoryBufferIOStream expected(1537, baseIOStream::streamWrite);
+    {
+        fileIOStream out(path.string(), 1537, baseIOStream::streamWrite);
+        ASSERT_TRUE(out.isOpen());
+        for (int round = 0; round < 3; ++round) {
+            for (uint32_t size : sizes) {
+                const auto fill = static_cast<unsigned char>(size + round);
+                writeRecord(out, static_cast<uint16_t>(round), size, fill);
+                writeRecord(expected, static_cast<uint16_t>(round), size, fill);
+            }
+        }
+        EXPECT_EQ(out.size(), expected.size());
+        EXPECT_EQ(out.tell(), expected.tell());
+        out.close();
+    }
+    EXPECT_EQ(readFile(path), expected.getData());
+}
+
+// A mixed run of reads, writes, seeks and skips on a file opened for
+// update, played on a memory stream too: every read and the final content
+// must agree.
+TEST(StreamFile, MixedReadsWritesAndSeeksAgreeWithAMemoryStream)
+{
+    const fs::path path = qvtest::freshFolder("file-window-mixed") / "mixed.bin";
+    std::vector<unsigned char> start(100000);
+    for (size_t i = 0; i < start.size(); ++i)
+        start[i] = static_cast<unsigned char>(i * 7 + 3);
+    writeFile(path, start);
+
+    memoryBufferIOStream expected(1537, baseIOStream::streamUpdate);
+    expected.assign(start.data(), static_cast<uint32_t>(start.size()));
+    std::mt19937 random(20261218);
+    {
+        fileIOStream file(path.string(), 1537, baseIOStream::streamUpdate);
+        ASSERT_TRUE(file.isOpen());
+        for (int step = 0; step < 3000; ++step) {
+            SCOPED_TRACE(step);
+            const int64_t size = expected.size();
+            // Mostly short operations, now and then one longer than the buffer.
+            const uint32_t length = random() % 20 == 0 ? static_cast<uint32_t>(random() % 80000)
+                                                       : static_cast<uint32_t>(random() % 40);
+            switch (random() % 5) {
+            case 0: { // seek anywhere up to the end
+                const int64_t to = static_cast<int64_t>(random() % static_cast<uint32_t>(size + 1));
+                file.seek(to);
+                expected.seek(to);
+                break;
+            }
+            case 1: { // read what is there (a short read fails on both)
+                std::vector<unsigned char> got(length), want(length);
+                const auto fileCode = thrownCode([&] { file.read(got.data(), length); });
+                const auto memoryCode = thrownCode([&] { expected.read(want.data(), length); });
+                ASSERT_EQ(fileCode, memoryCode);
+                if (!fileCode) {
+                    ASSERT_EQ(got, want);
+                } else {
+                    // A file stream stops at the end of the file after a
+                    // short read; the memory stream stays where it was.
+                    ASSERT_EQ(file.tell(), size);
+                    file.seek(expected.tell());
+                }
+                break;
+            }
+            case 2:
+            case 3: { // write, growing the file at the end
+                std::vector<unsigned char> data(length);
+                for (auto& b : data)
+                    b = static_cast<unsigned char>(random());
+                file.write(data.data(), length);
+                expected.write(data.data(), length);
+                break;
+            }
+            default: { // skip forward inside the content
+                const int64_t room = size - expected.tell();
+                const int64_t by = room > 0 ? static_cast<int64_t>(random() % static_cast<uint32_t>(room + 1)) : 0;
+                file.skip(by);
+                expected.skip(by);
+                break;
+            }
+            }
+            ASSERT_EQ(file.tell(), expected.tell());
+            ASSERT_EQ(file.size(), expected.size());
+        }
+        file.close();
+    }
+    EXPECT_EQ(readFile(path), expected.getData());
+}
+
+TEST(StreamFile, AFileOpenedForReadingRefusesWrites)
+{
+    const fs::path path = qvtest::freshFolder("file-read-only") / "data.bin";
+    writeFile(path, bytes({1, 2, 3}));
+    {
+        fileIOStream in(path.string(), 1537, baseIOStream::streamRead);
+        ASSERT_TRUE(in.isOpen());
+        EXPECT_EQ(thrownCode([&] { in.write("x", 1); }), 6);
+        EXPECT_EQ(in.tell(), 0);
+        EXPECT_NO_THROW(in.close());
+    }
+    EXPECT_EQ(readFile(path), bytes({1, 2, 3}));
+}
+
+TEST(StreamFile, ASeekBeyondTheEndWhileWritingLeavesZerosInTheGap)
+{
+    const fs::path path = qvtest::freshFolder("file-window-gap") / "gap.bin";
+    {
+        fileIOStream out(path.string(), 1537, baseIOStream::streamWrite);
+        out.write("ab", 2);
+        out.seek(6);
+        out.write("c", 1);
+        EXPECT_EQ(out.size(), 7);
+        // The gap reads back as zeros through the same stream.
+        out.seek(1);
+        unsigned char back[6] = {};
+        out.read(back, 6);
+        EXPECT_EQ(std::vector<unsigned char>(back, back + 6), bytes({'b', 0, 0, 0, 0, 'c'}));
+    }
+    EXPECT_EQ(readFile(path), bytes({'a', 'b', 0, 0, 0, 0, 'c'}));
+}
+
+TEST(StreamFile, AFailedWriteIsReportedWhenTheBufferMovesOnAndAgainAtTheClose)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this machine";
+    fileIOStream stream("/dev/full", 1537, baseIOStream::streamWrite);
+    ASSERT_TRUE(stream.isOpen());
+    // Small writes fill the buffer; the write that moves it on finds the
+    // device full.
+    const std::vector<char> piece(1000, 'x');
+    std::optional<int> code;
+    for (int i = 0; i < 40 && !code; ++i)
+        code = thrownCode([&] { stream.write(piece.data(), static_cast<uint32_t>(piece.size())); });
+    EXPECT_EQ(code, 6);
+    // Closing reports it again, so a writer that went on cannot take the
+    // file for complete.
+    EXPECT_EQ(thrownCode([&] { stream.flush(); }), 6);
+    EXPECT_EQ(thrownCode([&] { stream.close(); }), 6);
+    EXPECT_FALSE(stream.isOpen());
 }
 
 // ---- progress ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -440,4 +441,29 @@ TEST(ClosedOutline, LegacyChainLinksHolesToTheOutlineBefore)
     EXPECT_EQ(countCode(static_cast<int32_t>(polyLineS::msgLegacyHoleWithoutOutline)), beforeOrphan + 1);
     EXPECT_TRUE(orphan->isOutermost());
     polyLineS::resetLegacyChain();
+}
+
+// The outline of an outline: a special outline with the same region, its
+// outer outline positive whichever way the source runs.
+TEST(ClosedOutline, OutlineObjectIsASpecialOutlineWithTheHoles)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    for (const bool reversed : {false, true}) {
+        std::unique_ptr<polyLineS> outer(rect(0, 0, 10, 10));
+        if (reversed)
+            outer->reverse(false);
+        polyLineS* hole = rect(2, 2, 4, 4);
+        hole->reverse(false);
+        ASSERT_TRUE(outer->addContained(hole, true));
+        std::unique_ptr<lobject> made(outer->makeOutlinePolyLine());
+        auto* outline = dynamic_cast<polyLineS2*>(made.get());
+        ASSERT_NE(outline, nullptr);
+        EXPECT_GT(outline->getSignedArea(), 0.0) << reversed;
+        EXPECT_NEAR(std::fabs(outline->getSignedArea()), 100.0, 1e-9);
+        ASSERT_EQ(outline->countHoles(), 1);
+        EXPECT_NE(dynamic_cast<polyLineS2*>(outline->getContained()), nullptr);
+        EXPECT_FALSE(outline->isPointInArea(Location(3, 3)));
+        EXPECT_TRUE(outline->isPointInArea(Location(6, 6)));
+        EXPECT_EQ(outer->countHoles(), 1) << "the source keeps its hole";
+    }
 }

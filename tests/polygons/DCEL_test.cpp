@@ -48,6 +48,73 @@ TEST(DCELBuild, CollinearOverlapIsSplitAndJoined)
     EXPECT_EQ(d.edgePairCount(), 9u);
 }
 
+TEST(DCELBuild, EdgesSharedByManyInputsKeepEveryCrossing)
+{
+    // Three squares on one spot and a fourth beside them: the common sides
+    // bound three inputs, the side shared with the fourth bounds all four.
+    DCEL d({square(0, 0, 1), square(0, 0, 1), square(0, 0, 1), square(1, 0, 1)});
+    EXPECT_EQ(d.vertexCount(), 6u);
+    EXPECT_EQ(d.edgePairCount(), 7u);
+    size_t three = 0, four = 0;
+    for (DCELEdgePair* e : d.edgePairs())
+    {
+        const size_t n = e->m_half[0].m_crossing.size();
+        EXPECT_EQ(e->m_half[1].m_crossing.size(), n);
+        three += n == 3 ? 1 : 0;
+        four += n == 4 ? 1 : 0;
+    }
+    EXPECT_EQ(three, 3u);
+    EXPECT_EQ(four, 1u);
+    d.overlay();
+    for (DCELEdgePair* e : d.edgePairs())
+        for (DCELHalfEdge& h : e->m_half)
+        {
+            const Location m = h.geometry().midpoint();
+            const Location t = h.geometry().midTangent();
+            const Location p{m.x + t.y * 1e-3, m.y - t.x * 1e-3};
+            const bool inFirst = p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1;
+            const bool inFourth = p.x > 1 && p.x < 2 && p.y > 0 && p.y < 1;
+            ASSERT_NE(h.m_pFaceSet, nullptr);
+            for (size_t input = 0; input < 3; ++input)
+                EXPECT_EQ(h.m_pFaceSet->isInside(input), inFirst);
+            EXPECT_EQ(h.m_pFaceSet->isInside(3), inFourth);
+        }
+}
+
+TEST(DCELBuild, CrossingListsMergeWithCancellation)
+{
+    // Entries held in place (up to two) and on the heap behave alike.
+    struct Case
+    {
+        DCELCrossingList into;
+        DCELCrossingList other;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {{{0, false}}, {{1, false}}, {0, 1}},
+        {{{0, false}}, {{0, true}}, {}},
+        {{{0, false}, {1, true}}, {{2, false}, {3, true}}, {0, 1, 2, 3}},
+        {{{0, false}, {1, true}, {2, false}}, {{1, false}, {0, true}}, {2}},
+        {{{0, false}, {1, true}, {2, false}}, {{0, true}, {1, false}, {2, true}}, {}},
+        {{{0, false}, {1, true}}, {{5, false}, {0, true}, {6, false}}, {1, 5, 6}},
+        {{}, {{4, true}, {4, false}, {7, true}}, {7}},
+    };
+    for (const Case& c : cases)
+    {
+        DCELCrossingList list = c.into;
+        mergeCrossingAttributes(list, c.other);
+        std::vector<int32_t> ids;
+        for (const DCELAttribute& a : list)
+            ids.push_back(a.faceId);
+        EXPECT_EQ(ids, c.expected);
+        EXPECT_EQ(list.size(), c.expected.size());
+        EXPECT_EQ(list.empty(), c.expected.empty());
+        // Still usable after shrinking: entries added again land in order.
+        list.push_back({9, false});
+        EXPECT_EQ(list[list.size() - 1].faceId, 9);
+    }
+}
+
 TEST(DCELBuild, PointsWithinTheToleranceMerge)
 {
     const double e = kDcelPointTolerance * 0.5;
@@ -83,8 +150,12 @@ TEST(DCELBuild, ArcCrossingALineIsSplitOnBoth)
 
 TEST(DCELBuild, BadCoordinatesRaiseTheEngineException)
 {
-    PolyRegion bad(PolyOutline::fromPoints({{0, 0}, {NAN, 1}, {1, 1}}));
-    EXPECT_THROW(DCEL d({bad}), DCELException);
+    // Not a number, infinite, and too far out to be given a grid cell.
+    for (const double x : {double(NAN), double(INFINITY), 1e300, -1e16})
+    {
+        PolyRegion bad(PolyOutline::fromPoints({{0, 0}, {x, 1}, {1, 1}}));
+        EXPECT_THROW(DCEL d({bad}), DCELException) << x;
+    }
 }
 
 TEST(DCELOverlay, FaceAttributesSayWhichInputsCoverEachSide)

@@ -3,12 +3,15 @@
 #include "error/MessagingSystem.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/LineProperties.h"
 #include "cad/cirArc.h"
+#include "geometry/BoundingBox3D.h"
 #include "objectmodel/baseIOStream.h"
 #include "polygons/PolyLineAdapter.h"
 #include "polygons/PolyOpDiagnostics.h"
@@ -306,4 +309,269 @@ TEST(OutlineOps, SplineOutlinesTakePartAsTheirCurve)
     ASSERT_NE(result, nullptr);
     EXPECT_FALSE(result->isSpline());
     EXPECT_NEAR(std::fabs(result->getSignedAreaRaw()), curveArea, 1e-6);
+}
+
+namespace
+{
+
+double resultArea(const SharedPolyLines& list)
+{
+    double a = 0.0;
+    for (const auto& p : list)
+        a += regionArea(*p);
+    return a;
+}
+
+int resultHoles(const SharedPolyLines& list)
+{
+    int n = 0;
+    for (const auto& p : list)
+        n += p->countHoles();
+    return n;
+}
+
+std::unique_ptr<polyLineS> holed(double x0, double y0, double x1, double y1, double h0, double h1)
+{
+    auto outer = square(x0, y0, x1, y1);
+    auto hole = square(h0, h0, h1, h1);
+    hole->reverse(false);
+    outer->addContained(hole.release(), true);
+    return outer;
+}
+
+} // namespace
+
+// The public operations on outline objects, with the shortcut for operands
+// whose boxes are apart and the engine for the rest.
+TEST(OutlineOps, OperationsOnOutlineObjects)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<polyLineS>()> a, b;
+        double unionArea, intersectionArea, differenceArea;
+        size_t unionCount;
+        int unionHoles, differenceHoles;
+    };
+    const Case cases[] = {
+        {"overlapping squares", [] { return square(0, 0, 2, 2); }, [] { return square(1, 1, 3, 3); }, 7, 1, 3, 1, 0, 0},
+        {"apart (shortcut)", [] { return square(0, 0, 1, 1); }, [] { return square(5, 5, 6, 6); }, 2, 0, 1, 2, 0, 0},
+        {"sharing an edge", [] { return square(0, 0, 1, 1); }, [] { return square(1, 0, 2, 1); }, 2, 0, 1, 1, 0, 0},
+        {"cut inside", [] { return square(0, 0, 10, 10); }, [] { return square(3, 3, 6, 6); }, 100, 9, 91, 1, 0, 1},
+        {"square over a hole", [] { return holed(0, 0, 10, 10, 2, 8); }, [] { return square(4, 4, 6, 6); },
+         68, 0, 64, 2, 1, 1},
+        {"square across a hole", [] { return holed(0, 0, 10, 10, 2, 8); }, [] { return square(1, 4, 5, 6); },
+         70, 2, 62, 1, 1, 1},
+        {"disc and square", [] { return circle(Location(0, 0), 5.0); }, [] { return square(0, 0, 10, 10); },
+         100 + 18.75 * kPi, 6.25 * kPi, 18.75 * kPi, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto a = c.a();
+        auto b = c.b();
+        SharedPolyLines u, i, d;
+        ASSERT_TRUE(unionPolyLines({a.get(), b.get()}, u)) << c.name;
+        ASSERT_TRUE(intersectPolyLines({a.get(), b.get()}, i)) << c.name;
+        ASSERT_TRUE(subtractPolyLines(a.get(), {b.get()}, d)) << c.name;
+        EXPECT_NEAR(resultArea(u), c.unionArea, 1e-6) << c.name;
+        EXPECT_NEAR(resultArea(i), c.intersectionArea, 1e-6) << c.name;
+        EXPECT_NEAR(resultArea(d), c.differenceArea, 1e-6) << c.name;
+        EXPECT_EQ(u.size(), c.unionCount) << c.name;
+        EXPECT_EQ(resultHoles(u), c.unionHoles) << c.name;
+        EXPECT_EQ(resultHoles(d), c.differenceHoles) << c.name;
+        EXPECT_EQ(polyLinesIntersect(*a, *b), c.intersectionArea > 0.0) << c.name;
+        // Outer outlines come out positive, holes negative.
+        for (const SharedPolyLines* list : {&u, &i, &d})
+            for (const auto& p : *list) {
+                EXPECT_GT(p->getSignedArea(), 0.0) << c.name;
+                for (polyLineS* h = p->getContained(); h != nullptr; h = h->getContained())
+                    EXPECT_LT(h->getSignedArea(), 0.0) << c.name;
+            }
+    }
+}
+
+TEST(OutlineOps, ShortcutsAnswerCopiesOfTheOperands)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    auto slab = square<polyLineS2>(0, 0, 4, 4);
+    slab->setKind(3);
+    auto plain = holed(10, 10, 20, 20, 12, 14);
+
+    // Apart: the union is a copy of each operand in order, of its own class
+    // and with its holes; the intersection is empty. The shortcut appends.
+    SharedPolyLines u{std::make_shared<polyLineS>()};
+    ASSERT_TRUE(unionPolyLines({slab.get(), nullptr, plain.get()}, u));
+    ASSERT_EQ(u.size(), 3u);
+    auto* first = dynamic_cast<polyLineS2*>(u[1].get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getKind(), 3);
+    EXPECT_NE(u[1].get(), slab.get());
+    EXPECT_EQ(dynamic_cast<polyLineS2*>(u[2].get()), nullptr);
+    EXPECT_EQ(u[2]->countHoles(), 1);
+    SharedPolyLines i;
+    ASSERT_TRUE(intersectPolyLines({slab.get(), plain.get()}, i));
+    EXPECT_TRUE(i.empty());
+    EXPECT_FALSE(polyLineBoxesDisjoint({slab.get()}));
+    EXPECT_TRUE(polyLineBoxesDisjoint({}));
+
+    // Boxes closer than the engine's tolerance count as overlapping.
+    auto near = square(4.0 + 1e-5, 0, 6, 4);
+    EXPECT_FALSE(polyLineBoxesDisjoint({slab.get(), near.get()}));
+    auto far = square(4.001, 0, 6, 4);
+    EXPECT_TRUE(polyLineBoxesDisjoint({slab.get(), far.get()}));
+
+    // One operand, or nothing to remove: a copy of it.
+    SharedPolyLines one;
+    ASSERT_TRUE(intersectPolyLines({plain.get()}, one));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_NEAR(regionArea(*one[0]), 96.0, 1e-9);
+    SharedPolyLines d{std::make_shared<polyLineS>()};
+    ASSERT_TRUE(subtractPolyLines(plain.get(), {}, d));
+    ASSERT_EQ(d.size(), 1u) << "a difference empties the list first";
+    EXPECT_EQ(d[0]->countHoles(), 1);
+    ASSERT_TRUE(subtractPolyLines(nullptr, {slab.get()}, d));
+    EXPECT_TRUE(d.empty());
+
+    // The list forms hand out owned copies.
+    OwnedPolyLines owned;
+    ASSERT_TRUE(unionPolyLinesToList({slab.get(), near.get()}, owned));
+    ASSERT_EQ(owned.size(), 1u);
+    EXPECT_NEAR(regionArea(*owned[0]), 24.0, 1e-4);
+    ASSERT_TRUE(intersectPolyLinesToList({slab.get(), near.get()}, owned));
+    EXPECT_EQ(owned.size(), 1u) << "nothing added: the two only touch";
+    ASSERT_TRUE(intersectPolyLinesToList({slab.get(), plain.get(), near.get()}, owned));
+    EXPECT_EQ(owned.size(), 1u);
+    ASSERT_TRUE(intersectPolyLinesToList({slab.get()}, owned));
+    ASSERT_EQ(owned.size(), 2u);
+    EXPECT_NE(dynamic_cast<polyLineS2*>(owned[1].get()), nullptr);
+}
+
+TEST(OutlineOps, ResultsTakeTheClassAndDataOfTheOperandTheyCameFrom)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    auto slab = square<polyLineS2>(0, 0, 4, 4);
+    slab->setKind(3);
+    slab->setElevation(1.0);
+    slab->setFillStyle(5);
+    auto landing = square<polyLineS2>(10, 0, 14, 4);
+    landing->setKind(5);
+    landing->setElevation(2.0);
+    auto bridge = square(3, 1, 11, 2);
+
+    // The union joins all three into one outline of mixed origin: the first
+    // operand's class and data.
+    SharedPolyLines u;
+    ASSERT_TRUE(unionPolyLinesInto(*slab, *landing, u));
+    ASSERT_EQ(u.size(), 2u);
+    SharedPolyLines joined;
+    ASSERT_TRUE(unionPolyLines({slab.get(), landing.get(), bridge.get()}, joined));
+    ASSERT_EQ(joined.size(), 1u);
+    auto* mixed = dynamic_cast<polyLineS2*>(joined[0].get());
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_EQ(mixed->getKind(), 3);
+
+    // A piece made only of the landing's segments takes the landing's data.
+    auto cut = square(-1, 1, 15, 2);
+    SharedPolyLines pieces;
+    ASSERT_TRUE(subtractPolyLines(slab.get(), {cut.get()}, pieces));
+    ASSERT_EQ(pieces.size(), 2u);
+    SharedPolyLines parts;
+    ASSERT_TRUE(intersectPolyLines({slab.get(), landing.get()}, parts));
+    EXPECT_TRUE(parts.empty());
+    auto tall = square<polyLineS2>(9, -1, 15, 5);
+    tall->setKind(7);
+    SharedPolyLines inside;
+    ASSERT_TRUE(intersectPolyLines({slab.get(), landing.get(), tall.get()}, inside));
+    EXPECT_TRUE(inside.empty());
+    SharedPolyLines fromLanding;
+    auto wide = square<polyLineS2>(-1, -1, 20, 20);
+    wide->setKind(9);
+    ASSERT_TRUE(intersectPolyLines({wide.get(), landing.get()}, fromLanding));
+    ASSERT_EQ(fromLanding.size(), 1u);
+    auto* piece = dynamic_cast<polyLineS2*>(fromLanding[0].get());
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getKind(), 5) << "every segment lies on the landing";
+    EXPECT_EQ(piece->getElevation(), 2.0);
+
+    // A plain first operand gives plain outlines even from special segments.
+    SharedPolyLines plainFirst;
+    ASSERT_TRUE(intersectPolyLines({cut.get(), slab.get()}, plainFirst));
+    ASSERT_EQ(plainFirst.size(), 1u);
+    EXPECT_EQ(dynamic_cast<polyLineS2*>(plainFirst[0].get()), nullptr);
+
+    // Holes of results are not filled; the outer outline keeps its fill.
+    auto inner = square(1, 1, 3, 3);
+    SharedPolyLines ring;
+    ASSERT_TRUE(subtractPolyLines(slab.get(), {inner.get()}, ring));
+    ASSERT_EQ(ring.size(), 1u);
+    ASSERT_EQ(ring[0]->countHoles(), 1);
+    EXPECT_EQ(ring[0]->getFillStyle(), 5);
+    EXPECT_EQ(ring[0]->getContained()->getFillStyle(), LineProperties().fillStyle);
+}
+
+TEST(OutlineOps, MergeAllPolyLinesReplacesOwnedOutlinesOrKeepsThem)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<Location>> outlines;
+        bool ok;
+        size_t count; // after the call
+        double area;
+    };
+    const Case cases[] = {
+        {"two overlapping and one apart",
+         {{{0, 0}, {0, 2}, {2, 2}, {2, 0}}, {{1, 0}, {1, 2}, {3, 2}, {3, 0}}, {{9, 9}, {9, 10}, {10, 10}, {10, 9}}},
+         true, 2, 7},
+        {"all apart", {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {{5, 5}, {5, 6}, {6, 6}, {6, 5}}}, true, 2, 2},
+        {"one only", {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}}, true, 1, 1},
+        {"damaged coordinates", {{{0, 0}, {0, 2}, {2, 2}, {2, 0}}, {{1, 1}, {NAN, 3}, {3, 1}}}, false, 2, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<polyLine*> list;
+        for (const auto& pts : c.outlines)
+            list.push_back(poly(pts).release());
+        const std::vector<polyLine*> before = list;
+        std::string why;
+        EXPECT_EQ(mergeAllPolyLines(list, &why), c.ok) << c.name;
+        ASSERT_EQ(list.size(), c.count) << c.name;
+        if (!c.ok) {
+            EXPECT_FALSE(why.empty()) << c.name;
+            EXPECT_EQ(list, before) << c.name << ": the inputs are kept";
+            EXPECT_NEAR(std::fabs(list[0]->getSignedAreaRaw()), c.area, 1e-9) << c.name;
+        } else {
+            double area = 0.0;
+            for (polyLine* p : list)
+                area += regionArea(*dynamic_cast<polyLineS*>(p));
+            EXPECT_NEAR(area, c.area, 1e-7) << c.name;
+        }
+        for (polyLine* p : list)
+            delete p;
+    }
+}
+
+TEST(OutlineOps, SplineOutlinesAreTestedByTheirCurvesBox)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    auto curved = square<polyLineS2>(0, 0, 10, 10);
+    curved->makeSpline();
+    BoundingBox3D box;
+    box.setEmpty();
+    curved->getExtent(nullptr, box);
+    ASSERT_LT(box.minX, 0.0) << "the curve bulges out of its control square";
+    // Right of the control square but inside the bulge: not apart.
+    auto beside = square(0.7 * box.minX, 4.95, -0.001, 5.05);
+    EXPECT_FALSE(polyLineBoxesDisjoint({curved.get(), beside.get()}));
+    SharedPolyLines u;
+    ASSERT_TRUE(unionPolyLines({curved.get(), beside.get()}, u));
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_NEAR(regionArea(*u[0]), std::fabs(curved->getSignedAreaRaw()), 1e-6);
+    // A single spline operand comes back as its curve's straight lines.
+    SharedPolyLines one;
+    ASSERT_TRUE(unionPolyLines({curved.get()}, one));
+    auto* flat = dynamic_cast<polyLineS2*>(one.at(0).get());
+    ASSERT_NE(flat, nullptr);
+    EXPECT_FALSE(flat->isSpline());
+    EXPECT_GT(flat->getSegmentCount(), 4);
 }

@@ -232,6 +232,36 @@ TEST(PolyBooleanOps, FailureIsReportedToTheCallerAndMergeKeepsItsInputs)
     EXPECT_THROW(runPolyOpAttempt(PolyOpType_UNDEFINED, {rect(0, 0, 1, 1)}, {}, 0), DCELException);
 }
 
+TEST(PolyBooleanOps, ManyOperandsWithABrokenOneFailOnceAndWhole)
+{
+    // Many operands are joined in groups; a group that fails must not leave
+    // a partial union behind, and the failure is told once.
+    std::vector<PolyRegion> list;
+    for (int i = 0; i < 30; ++i)
+        list.push_back(rect(i * 0.5, 0, i * 0.5 + 1, 1));
+    list.push_back(PolyRegion(PolyOutline::fromPoints({{3, 0.5}, {NAN, 3}, {4, 0.5}})));
+    const int before = polyOpFailureCount();
+    const PolyOpResult u = unionPolyLines(list);
+    EXPECT_FALSE(u.ok);
+    EXPECT_TRUE(u.regions.empty());
+    EXPECT_FALSE(u.message.empty());
+    EXPECT_GE(u.attempts, 4);
+    EXPECT_EQ(polyOpFailureCount(), before + 1);
+
+    // Bad coordinates never take the shortcut for apart boxes.
+    const PolyRegion farBroken(PolyOutline::fromPoints({{10, 10}, {INFINITY, 12}, {11, 10}}));
+    EXPECT_FALSE(unionPolyLines({rect(0, 0, 1, 1), farBroken}).ok);
+    EXPECT_EQ(polyOpFailureCount(), before + 2);
+
+    // Without the broken one the same operands join into one strip.
+    list.pop_back();
+    const PolyOpResult ok = unionPolyLines(list);
+    ASSERT_TRUE(ok.ok) << ok.message;
+    ASSERT_EQ(ok.regions.size(), 1u);
+    EXPECT_NEAR(ok.regions[0].area(), 15.5, 1e-9);
+    EXPECT_EQ(ok.regions[0].outer.size(), 4u);
+}
+
 TEST(PolyBooleanOps, DegenerateInputsDoNotCrash)
 {
     const std::vector<PolyRegion> odd{

@@ -2,11 +2,14 @@
 
 #include "error/MessagingSystem.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/picture.h"
+#include "document/plan.h"
 #include "geometry/BoundingBox3D.h"
 #include "geometry/Connect.h"
 #include "geometry/DraftUnits.h"
@@ -384,5 +387,107 @@ TEST(SpecialOutline, JoinedSegmentsBecomeOwnedClosedOutlines)
         const Line* next = outline->segmentAt((i + 1) % 4);
         EXPECT_EQ(s->getPolyLine(), outline.get());
         EXPECT_NEAR(s->getEnd().distance(next->getStart()), 0.0, 1e-9);
+    }
+}
+
+namespace
+{
+// An outline that takes no container.
+class FreeStandingOutline : public polyLineS2
+{
+public:
+    bool isContainerCandidate(const polyLineS2&) const override { return false; }
+};
+
+// An outline that looks at every candidate and keeps the last one.
+class LastCandidateOutline : public polyLineS2
+{
+public:
+    bool collectsAllCandidates() const override { return true; }
+};
+} // namespace
+
+// The clean-up of a user-defined outline looks for its container among the
+// objects of its picture.
+TEST(SpecialOutline, CleanUpAttachesToTheContainerInThePicture)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    auto makeSlab = [](polyLineS2* p, double x0, double x1, uint8_t kind) {
+        addRect(*p, x0, x0, x1, x1);
+        p->setKind(kind);
+        return p;
+    };
+    {
+        // Without a picture there is nothing to look in.
+        std::unique_ptr<polyLineS2> alone(makeSlab(new polyLineS2(), 1, 2, 3));
+        alone->setUserDefined(true);
+        EXPECT_EQ(alone->finishCleanUp(), 0);
+        EXPECT_TRUE(alone->isOutermost());
+        // Kinds that mark their segments along walls need a floor plan.
+        alone->setKind(6);
+        alone->setUserDefined(false);
+        EXPECT_EQ(alone->finishCleanUp(), 0);
+    }
+    struct Case
+    {
+        const char* name;
+        std::function<polyLineS2*()> make;
+        bool attaches;
+    };
+    const Case cases[] = {
+        {"plain outline", [] { return new polyLineS2(); }, true},
+        {"refuses candidates", [] { return new FreeStandingOutline(); }, false},
+    };
+    for (const Case& c : cases) {
+        picture owner(nullptr);
+        polyLineS2* big = makeSlab(c.make(), 0, 20, 4);
+        big->setElevation(7.0);
+        owner.addCADObject(big, -1, false);
+        polyLineS2* small = makeSlab(c.make(), 5, 8, 3);
+        small->setUserDefined(true);
+        owner.addCADObject(small, -1, false);
+        EXPECT_EQ(small->finishCleanUp(), c.attaches ? 1 : 0) << c.name;
+        EXPECT_EQ(small->isContained(), c.attaches) << c.name;
+        EXPECT_EQ(small->getElevation(), c.attaches ? 7.0 : 0.0) << c.name;
+    }
+    {
+        // Collecting every candidate takes the last one listed.
+        picture owner(nullptr);
+        polyLineS2* first = makeSlab(new LastCandidateOutline(), 0, 20, 3);
+        polyLineS2* second = makeSlab(new LastCandidateOutline(), 1, 19, 3);
+        polyLineS2* small = makeSlab(new LastCandidateOutline(), 5, 8, 3);
+        owner.addCADObject(first, -1, false);
+        owner.addCADObject(second, -1, false);
+        owner.addCADObject(small, -1, false);
+        small->setUserDefined(true);
+        ASSERT_TRUE(small->attachToContainingOutline());
+        EXPECT_EQ(small->getContainer(), second);
+    }
+}
+
+// Platform holes, slab holes, shadows and molding paths on a floor plan
+// renew the along-wall mark of their segments when cleaned up; the other
+// bits of the flag byte stay. (A floor without walls marks nothing.)
+TEST(SpecialOutline, CleanUpOnAFloorRenewsTheAlongWallMarks)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    struct Case
+    {
+        uint8_t kind;
+        int32_t answer;
+        uint8_t flagsAfter;
+    };
+    const Case cases[] = {{6, 1, 0x01}, {7, 1, 0x01}, {10, 1, 0x01}, {12, 1, 0x01},
+                          {19, 1, 0x01}, {3, 0, 0x09}, {0, 0, 0x09}};
+    for (const Case& c : cases) {
+        plan floor(nullptr);
+        polyLineS2* outline = rect2(0, 0, 10, 10);
+        outline->setKind(c.kind);
+        for (int32_t i = 0; i < outline->getSegmentCount(); ++i)
+            outline->segmentAt(i)->setLineFlags(0x09);
+        floor.getCadPtr()->addCADObject(outline, -1, false);
+        EXPECT_EQ(outline->finishCleanUp(), c.answer) << int(c.kind);
+        for (int32_t i = 0; i < outline->getSegmentCount(); ++i)
+            EXPECT_EQ(outline->segmentAt(i)->getLineFlags(), c.flagsAfter) << int(c.kind);
     }
 }

@@ -585,3 +585,99 @@ TEST(Spline, ResettingTangentsChecksFormAndSegment)
     ASSERT_TRUE(s.getControlPoints(first, start, end));
     EXPECT_LT(start.distance(first->getStart()), 5.0) << "the edited handle is replaced";
 }
+
+// A vertex moved by an edit takes the two handles beside it along; the
+// other handles stay.
+TEST(Spline, MovedVertexTakesItsHandlesAlong)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    struct Case
+    {
+        int32_t index;
+        int32_t before; // the segment that ends at the vertex
+    };
+    for (const Case c : {Case{2, 1}, Case{0, 3}}) {
+        auto p = squareSpline(true);
+        spline* curve = p->getSplinePtr();
+        const std::vector<Line*> segments = ownSegments(*p);
+        std::vector<std::pair<Location, Location>> before;
+        for (Line* s : segments) {
+            Location a, b;
+            ASSERT_TRUE(curve->getControlPoints(s, a, b));
+            before.emplace_back(a, b);
+        }
+        const Location shift(1.5, -0.5);
+        p->vertexMoved(c.index, shift);
+        for (size_t k = 0; k < segments.size(); ++k) {
+            Location a, b;
+            ASSERT_TRUE(curve->getControlPoints(segments[k], a, b));
+            const bool startMoves = static_cast<int32_t>(k) == c.index;
+            const bool endMoves = static_cast<int32_t>(k) == c.before;
+            expectNear(a, startMoves ? Location(before[k].first.x + 1.5, before[k].first.y - 0.5) : before[k].first);
+            expectNear(b, endMoves ? Location(before[k].second.x + 1.5, before[k].second.y - 0.5) : before[k].second);
+        }
+        EXPECT_TRUE(curve->isDirty()) << "the curve is rebuilt from the moved handles";
+    }
+    // Not in spline form: nothing to move, nothing made.
+    auto plain = pathThrough({{0, 0}, {0, 10}, {10, 10}}, false);
+    plain->vertexMoved(1, Location(1, 1));
+    EXPECT_EQ(plain->getSplinePtr(), nullptr);
+}
+
+// The clean-up brings the curve up to date with the segments it has now.
+TEST(Spline, FinishingTheCleanUpFollowsTheSegments)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    auto p = squareSpline(true);
+    spline* curve = p->getSplinePtr();
+    Line* gone = p->segmentAt(3);
+    p->detachSegment(gone, false);
+    delete gone;
+    p->segmentAt(2)->setEnd(ENDV, Location(0, 0));
+    EXPECT_EQ(p->finishCleanUp(), 0);
+    EXPECT_FALSE(curve->isDirty());
+    EXPECT_EQ(curve->countCtrlPoints(), 3);
+    for (Line* s : ownSegments(*p))
+        EXPECT_NE(curve->findCtrlPoints(s), nullptr);
+}
+
+// When the outline is offset, each segment's handles keep their directions
+// and grow in proportion to their segment.
+TEST(Spline, HandlesGrowWithTheirSegmentsAfterAnOffset)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    auto p = squareSpline(true);
+    spline* curve = p->getSplinePtr();
+    // Some handles edited, so the vectors are not all alike.
+    Line* first = p->segmentAt(0);
+    curve->setControlPoint(first, false, Location(-1.0, 2.0));
+    const polyLineS2::HandleSnapshot before = p->captureSplineHandles();
+    ASSERT_EQ(before.vectors.size(), 4u);
+    ASSERT_EQ(before.lengths.size(), 4u);
+
+    // The square grows by 1 on every side: every side goes from 10 to 12.
+    const Location grown[4] = {{-1, -1}, {-1, 11}, {11, 11}, {11, -1}};
+    const std::vector<Line*> segments = ownSegments(*p);
+    for (size_t k = 0; k < 4; ++k) {
+        segments[k]->setEnd(STARTV, grown[k]);
+        segments[k]->setEnd(ENDV, grown[(k + 1) % 4]);
+    }
+    p->restoreSplineHandlesScaled(before);
+    EXPECT_FALSE(curve->isDirty());
+    for (size_t k = 0; k < 4; ++k) {
+        Location a, b;
+        ASSERT_TRUE(curve->getControlPoints(segments[k], a, b));
+        const auto& [startVector, endVector] = before.vectors[k];
+        const Location start = segments[k]->getStart();
+        const Location end = segments[k]->getEnd();
+        expectNear(a, Location(start.x + 1.2 * startVector.length * startVector.x,
+                               start.y + 1.2 * startVector.length * startVector.y));
+        expectNear(b, Location(end.x + 1.2 * endVector.length * endVector.x, end.y + 1.2 * endVector.length * endVector.y));
+    }
+
+    // Without a spline there is nothing to keep.
+    auto plain = pathThrough({{0, 0}, {0, 10}, {10, 10}}, false);
+    EXPECT_TRUE(plain->captureSplineHandles().vectors.empty());
+    plain->restoreSplineHandlesScaled(before);
+    EXPECT_EQ(plain->getSplinePtr(), nullptr);
+}

@@ -6,6 +6,12 @@
 #include "error/MessagingSystem.h"
 #include "geometry/DraftUnits.h"
 #include "views/VadreView.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "layers/LayerSet.h"
+#include "objectmodel/lobject.h"
+#include "drawing/windContext.h"
+#include "error/NotBuilt.h"
 
 namespace
 {
@@ -287,3 +293,206 @@ TEST(EnsureWindowOnScreen, movesRectanglesIntoTheWorkArea)
         EXPECT_EQ(fitRectToWorkArea(c.in, work), c.out) << c.in.x << "," << c.in.y;
 }
 } // namespace
+
+// ---- plan questions -------------------------------------------------------------------------------
+namespace
+{
+// A document with floors 1 and 2, shown in a detached floor plan view.
+class ViewPlanTest : public ViewTableTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewTableTest::SetUp();
+        document = std::make_shared<Document>();
+        document->makeDefaultGenInfo();
+        document->setFloorPlan(1, new plan(document.get()));
+        document->setFloorPlan(2, new plan(document.get()));
+        first = document->getFloorPlan(1);
+        second = document->getFloorPlan(2);
+        view().setDocument(document);
+        view().setPlan(first);
+        view().setType(vwPLAN);
+        view().setDetached(true);
+    }
+    void TearDown() override
+    {
+        ViewTableTest::TearDown();
+        document.reset();
+    }
+    static VadreView& view() { return getView(0); }
+
+    std::shared_ptr<Document> document;
+    plan* first = nullptr;
+    plan* second = nullptr;
+};
+
+// Counts its own deletion.
+class CountedObject : public lobject
+{
+public:
+    explicit CountedObject(int& deleted) : mDeleted(deleted) {}
+    ~CountedObject() override { ++mDeleted; }
+
+private:
+    int& mDeleted;
+};
+} // namespace
+
+TEST_F(ViewPlanTest, floorQuestionsFollowTheDocumentAndLiveness)
+{
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(view().getFloorNumber(), 1);
+    EXPECT_EQ(view().getFloorPlanOfPlan(), first);
+    EXPECT_EQ(view().getCadPtr(), first->getCadPtr());
+    EXPECT_EQ(view().getViewScene(), nullptr);
+    EXPECT_TRUE(view().showsPlan(first));
+    EXPECT_FALSE(view().showsPlan(second));
+    EXPECT_FALSE(view().showsPlan(nullptr));
+
+    // Another floor, then one that does not exist.
+    view().showFloor(2);
+    EXPECT_EQ(view().getBasePlanPtr(), second);
+    EXPECT_EQ(view().getFloorNumber(), 2);
+    view().showFloor(9);
+    EXPECT_EQ(view().getBasePlanPtr(), nullptr);
+    EXPECT_EQ(view().getFloorNumber(), -1);
+    EXPECT_EQ(view().getFloorPlanOfPlan(), nullptr);
+    view().setPlan(first);
+
+    // Other view types keep their plan and have no floor number.
+    view().setType(kViewDetail);
+    view().showFloor(2);
+    EXPECT_EQ(view().getBasePlanPtr(), first);
+    EXPECT_EQ(view().getFloorNumber(), -1);
+    EXPECT_EQ(view().getFloorPlanOfPlan(), first);
+    view().setType(vwPLAN);
+
+    // A view that is not live shows nothing.
+    view().setDetached(false);
+    EXPECT_EQ(view().getFloorNumber(), -1);
+    EXPECT_EQ(view().getCadPtr(), nullptr);
+    EXPECT_FALSE(view().showsPlan(first));
+}
+
+TEST_F(ViewPlanTest, aFloorPlanIsNoSceneAndTheReferenceFloorIsTheDocuments)
+{
+    EXPECT_FALSE(view().isCameraScene());
+    EXPECT_FALSE(view().isOverviewScene());
+    EXPECT_TRUE(view().isOrthographicOr2D());
+    EXPECT_FALSE(view().is3DNonCameraView());
+    EXPECT_EQ(view().getCamera(), nullptr);
+    EXPECT_FALSE(view().isSceneSharedByViews());
+
+    view().setReferenceFloor(-1);
+    EXPECT_EQ(view().getReferencePlan(), nullptr);
+    view().toggleReferenceDisplay();
+    EXPECT_FALSE(view().mReferenceDisplay);
+    view().setReferenceFloor(2);
+    EXPECT_EQ(view().getReferencePlan(), second);
+    view().toggleReferenceDisplay();
+    EXPECT_TRUE(view().mReferenceDisplay);
+    view().toggleReferenceDisplay();
+    EXPECT_FALSE(view().mReferenceDisplay);
+    view().setReferenceFloor(5);
+    EXPECT_EQ(view().getReferencePlan(), nullptr);
+}
+
+TEST_F(ViewPlanTest, objectsAreShownInLive2DViewsOnly)
+{
+    lobject object;
+    EXPECT_TRUE(view().isWallShown(object));
+    // Without a plan the view test alone decides.
+    view().setPlan(nullptr);
+    EXPECT_TRUE(view().isWallShown(object));
+    view().setDetached(false);
+    EXPECT_FALSE(view().isWallShown(object));
+}
+
+TEST_F(ViewPlanTest, aNewObjectOnALockedLayerIsDeleted)
+{
+    ScopedMessageMode logOnly(modeLogOnly);
+    int deleted = 0;
+    EXPECT_FALSE(view().acceptNewObject(nullptr));
+
+    auto* kept = new CountedObject(deleted);
+    EXPECT_TRUE(view().acceptNewObject(kept));
+    EXPECT_EQ(deleted, 0);
+    delete kept;
+    deleted = 0;
+
+    auto* refused = new CountedObject(deleted);
+    layerSpec* spec = view().getLayerSpec(refused->getLayer());
+    ASSERT_NE(spec, nullptr);
+    const bool wasLocked = spec->hasFlag(layerSpec::flagLock);
+    spec->setFlag(layerSpec::flagLock, true);
+    const size_t before = MessagingSystem::instance().history().size();
+    EXPECT_FALSE(view().acceptNewObject(refused));
+    spec->setFlag(layerSpec::flagLock, wasLocked);
+    EXPECT_EQ(deleted, 1);
+    const auto& history = MessagingSystem::instance().history();
+    ASSERT_GT(history.size(), before);
+    EXPECT_EQ(history.back().mCode, 272032252);
+}
+
+TEST_F(ViewPlanTest, anEmptyExtentReachesTheDeviceSize)
+{
+    struct Case
+    {
+        double width;
+        double height;
+    };
+    for (const Case& c : {Case{640, 480}, Case{1, 1}, Case{1920.5, 10}}) {
+        view().setDeviceSize(c.width, c.height);
+        const DoubleRect extent = view().getEmptyExtent();
+        EXPECT_EQ(extent.left, 0.0);
+        EXPECT_EQ(extent.top, 0.0);
+        EXPECT_DOUBLE_EQ(extent.right, c.width);
+        EXPECT_DOUBLE_EQ(extent.bottom, c.height);
+    }
+}
+
+TEST_F(ViewPlanTest, theReferenceFloorIsDrawnByItsPlan)
+{
+    windContext context(view().getLayerGroup(), windContext::makeBookkeepingHolder());
+    context.setViewPointer(&view());
+    // No reference floor: nothing is drawn.
+    view().setReferenceFloor(-1);
+    EXPECT_NO_THROW(view().drawReferencePlan(context, DoubleRect(0, 0, 100, 100)));
+    // The reference floor draws itself (the floor's drawing is not in this
+    // version and says so).
+    view().setReferenceFloor(2);
+    try {
+        view().drawReferencePlan(context, DoubleRect(0, 0, 100, 100));
+        ADD_FAILURE() << "the reference floor was not asked to draw";
+    } catch (const NotBuiltError& e) {
+        EXPECT_EQ(e.name(), "plan::drawPlan");
+    }
+}
+
+TEST_F(ViewPlanTest, aSelectedConversionStaysOutOfTheDocument)
+{
+    devTrans saved;
+    saved.setDeviceSize(800, 600);
+    view().setConversion2D(saved);
+    const double savedScale = document->getViewTransform().getAbsScale();
+    const double savedWidth = document->getViewTransform().getXDev();
+
+    devTrans other;
+    other.setDeviceSize(300, 200);
+    other.setWindow(DoubleRect(0, 0, 3000, 2000));
+    ASSERT_NE(other.getAbsScale(), savedScale);
+    ASSERT_NE(other.getXDev(), savedWidth);
+    {
+        selectConv2D scope(&view(), other);
+        EXPECT_DOUBLE_EQ(view()._conv2D.getXDev(), other.getXDev());
+        EXPECT_DOUBLE_EQ(view()._conv2D.getAbsScale(), other.getAbsScale());
+        // The document keeps the view's own conversion.
+        EXPECT_DOUBLE_EQ(document->getViewTransform().getXDev(), savedWidth);
+        EXPECT_DOUBLE_EQ(document->getViewTransform().getAbsScale(), savedScale);
+    }
+    EXPECT_DOUBLE_EQ(view()._conv2D.getXDev(), saved.getXDev());
+    EXPECT_DOUBLE_EQ(view()._conv2D.getAbsScale(), savedScale);
+    EXPECT_DOUBLE_EQ(document->getViewTransform().getXDev(), savedWidth);
+}

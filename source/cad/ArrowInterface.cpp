@@ -1,0 +1,3 @@
+#include "cad/ArrowInterface.h"
+
+ArrowInterface::~ArrowInterface() = default;
