@@ -3,6 +3,7 @@
 // screen, and drawing through a window context outside a paint event lands
 // in the same buffer and reaches the screen over the plan. The pixels are
 // read back from the screen.
+#include "gui/ScreenCapture.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -127,15 +128,7 @@ protected:
     // The window's client area as the screen shows it.
     wxImage screen() const
     {
-        const wxSize size = window->GetClientSize();
-        const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
-        wxBitmap bitmap(size.GetWidth(), size.GetHeight(), 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screenDC;
-            memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screenDC, origin.x, origin.y);
-        }
-        return bitmap.ConvertToImage();
+        return qvtest::grabScreen(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
     }
 
     // The screen once it shows the colour at the point, or as it is after
@@ -179,9 +172,7 @@ protected:
         const char* target = std::getenv("QV_SCREENSHOT_BACKBUFFER");
         if (target == nullptr)
             return;
-        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxImage::AddHandler(new wxPNGHandler);
-        EXPECT_TRUE(image.SaveFile(target, wxBITMAP_TYPE_PNG));
+        EXPECT_TRUE(qvtest::savePng(image, target));
     }
 
     qvtest::ScopedBodyStandIns bodies;

@@ -1,5 +1,6 @@
 // The program's message dialog: its controls per kind and button set, and a
 // modal run answered with the mouse.
+#include "gui/ScreenCapture.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -179,15 +180,6 @@ TEST(MessageDialogTest, screenshot)
     click(dialog, MessageDialog::detailsButtonId);
     dialog.Show();
     pump(500);
-    const wxRect rect = dialog.GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxImage::AddHandler(new wxPNGHandler);
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(target, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(qvtest::savePng(qvtest::grabScreen(dialog.GetScreenRect()), target));
 }
 }

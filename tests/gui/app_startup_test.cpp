@@ -1,6 +1,7 @@
 // The program itself under a display: it starts and opens its main window,
 // a second start hands its file to the running program and quits, and the
 // end of the program closes the session in the message log.
+#include "gui/ScreenCapture.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -76,14 +77,7 @@ void saveScreen(const std::string& name)
     const char* folder = std::getenv("QV_SCREENSHOT_DIR");
     if (!folder || !*folder)
         return;
-    wxScreenDC screen;
-    const wxSize size = screen.GetSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    }
-    bitmap.SaveFile(wxString::FromUTF8(std::string(folder) + "/" + name), wxBITMAP_TYPE_PNG);
+    qvtest::savePng(qvtest::grabScreen(), std::string(folder) + "/" + name);
 }
 
 pid_t launch(const std::vector<std::string>& arguments)

@@ -1,6 +1,7 @@
 // The main frame and its document windows under a display: menus, opening
 // and closing windows, the window limit, command routing, mouse and key
 // input through the window procedure, and the frame's keyboard shortcuts.
+#include "gui/ScreenCapture.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -554,15 +555,6 @@ TEST_F(FrameTest, screenshot)
     frame->SetSize(900, 600);
     frame->showStatusText("Ready");
     pump(500);
-    const wxRect rect = frame->GetScreenRect();
-    wxBitmap bitmap(rect.width, rect.height);
-    {
-        wxMemoryDC memory(bitmap);
-        wxScreenDC screen;
-        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxImage::AddHandler(new wxPNGHandler);
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(target, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(qvtest::savePng(qvtest::grabScreen(frame->GetScreenRect()), target));
 }
 } // namespace
