@@ -1,12 +1,16 @@
 // The polygon engine beside a peer library on the same inputs: the union of
 // two 10 000-vertex outlines and the union of 1 000 small overlapping
-// squares. The peer (Clipper) runs when the build found it.
+// squares, each warm and cold. The peer (Clipper) runs when the build found
+// it. The "area" counter of each run lets the two results be compared.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "polygons/DCEL.h"
 #include "polygons/PolyBooleanOps.h"
 
 #if defined(QV_HAVE_CLIPPER)
@@ -60,67 +64,131 @@ std::vector<std::vector<Location>> twoLargeOutlines()
     return {wavyOutline(10000, 0.0, 0.0, 1), wavyOutline(10000, 500.0, 200.0, 2)};
 }
 
-void BM_EngineUnionOfTwoLargeOutlines(benchmark::State& state)
-{
-    const std::vector<PolyRegion> regions = asRegions(twoLargeOutlines());
-    for (auto _ : state) {
-        PolyOpResult r = unionPolyLines(regions);
-        benchmark::DoNotOptimize(r.regions.data());
-        if (!r.ok)
-            state.SkipWithError("the engine failed");
-    }
-}
-BENCHMARK(BM_EngineUnionOfTwoLargeOutlines)->Unit(benchmark::kMillisecond);
+// Both libraries run the same inputs the same number of times.
+//   Warm: ten unions in a row, three repetitions; whatever memory a library
+//   keeps from its last run helps its next one.
+//   Cold: before each union (outside the timing) the engine lets its kept
+//   working memory go and the heap hands its free pages back to the system,
+//   so every run pays for fresh memory, as a first operation in a program
+//   does.
+constexpr int kWarmIterations = 10;
+constexpr int kWarmRepetitions = 3;
+constexpr int kColdIterations = 5;
 
-void BM_EngineUnionOfSmallSquares(benchmark::State& state)
+void startCold(benchmark::State& state)
 {
-    const std::vector<PolyRegion> regions = asRegions(squares(static_cast<int>(state.range(0))));
+    state.PauseTiming();
+    DCEL::releaseWorkingMemory();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
+const std::vector<std::vector<Location>>& largeInputs()
+{
+    static const std::vector<std::vector<Location>> loops = twoLargeOutlines();
+    return loops;
+}
+
+const std::vector<std::vector<Location>>& squareInputs()
+{
+    static const std::vector<std::vector<Location>> loops = squares(1000);
+    return loops;
+}
+
+void engineUnion(benchmark::State& state, const std::vector<std::vector<Location>>& loops, bool cold)
+{
+    const std::vector<PolyRegion> regions = asRegions(loops);
+    double area = 0.0;
     for (auto _ : state) {
+        if (cold)
+            startCold(state);
         PolyOpResult r = unionPolyLines(regions);
         benchmark::DoNotOptimize(r.regions.data());
-        if (!r.ok)
+        if (!r.ok) {
             state.SkipWithError("the engine failed");
+            break;
+        }
+        area = totalArea(r.regions);
     }
+    state.counters["area"] = area;
 }
-BENCHMARK(BM_EngineUnionOfSmallSquares)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_EngineUnionOfTwoLargeOutlines(benchmark::State& state) { engineUnion(state, largeInputs(), false); }
+void BM_EngineUnionOfSmallSquares(benchmark::State& state) { engineUnion(state, squareInputs(), false); }
+void BM_EngineUnionOfTwoLargeOutlinesCold(benchmark::State& state) { engineUnion(state, largeInputs(), true); }
+void BM_EngineUnionOfSmallSquaresCold(benchmark::State& state) { engineUnion(state, squareInputs(), true); }
 
 #if defined(QV_HAVE_CLIPPER)
 // Clipper works on integers: coordinates scaled by 2^20.
+constexpr double kClipperScale = 1048576.0;
+
 ClipperLib::Paths asPaths(const std::vector<std::vector<Location>>& loops)
 {
     ClipperLib::Paths paths;
     for (const auto& loop : loops) {
         ClipperLib::Path path;
         for (const Location& p : loop)
-            path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p.x * 1048576.0)),
-                              static_cast<ClipperLib::cInt>(std::llround(p.y * 1048576.0)));
+            path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p.x * kClipperScale)),
+                              static_cast<ClipperLib::cInt>(std::llround(p.y * kClipperScale)));
         paths.push_back(std::move(path));
     }
     return paths;
 }
 
-void clipperUnion(benchmark::State& state, const ClipperLib::Paths& paths)
+void clipperUnion(benchmark::State& state, const std::vector<std::vector<Location>>& loops, bool cold)
 {
+    const ClipperLib::Paths paths = asPaths(loops);
+    double area = 0.0;
     for (auto _ : state) {
+        if (cold)
+            startCold(state);
         ClipperLib::Clipper clipper;
         clipper.AddPaths(paths, ClipperLib::ptSubject, true);
         ClipperLib::PolyTree tree;
         clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
         benchmark::DoNotOptimize(tree.Total());
+        // Outer loops count positive and holes negative, whatever way round
+        // the library runs them.
+        area = 0.0;
+        for (const ClipperLib::PolyNode* node = tree.GetFirst(); node != nullptr; node = node->GetNext()) {
+            const double a = std::fabs(ClipperLib::Area(node->Contour)) / (kClipperScale * kClipperScale);
+            area += node->IsHole() ? -a : a;
+        }
     }
+    state.counters["area"] = area;
 }
 
-void BM_ClipperUnionOfTwoLargeOutlines(benchmark::State& state)
-{
-    clipperUnion(state, asPaths(twoLargeOutlines()));
-}
-BENCHMARK(BM_ClipperUnionOfTwoLargeOutlines)->Unit(benchmark::kMillisecond);
+void BM_ClipperUnionOfTwoLargeOutlines(benchmark::State& state) { clipperUnion(state, largeInputs(), false); }
+void BM_ClipperUnionOfSmallSquares(benchmark::State& state) { clipperUnion(state, squareInputs(), false); }
+void BM_ClipperUnionOfTwoLargeOutlinesCold(benchmark::State& state) { clipperUnion(state, largeInputs(), true); }
+void BM_ClipperUnionOfSmallSquaresCold(benchmark::State& state) { clipperUnion(state, squareInputs(), true); }
+#endif
 
-void BM_ClipperUnionOfSmallSquares(benchmark::State& state)
-{
-    clipperUnion(state, asPaths(squares(static_cast<int>(state.range(0)))));
-}
-BENCHMARK(BM_ClipperUnionOfSmallSquares)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Cold runs first (each benchmark trims the heap before every run anyway),
+// then the warm ones; each figure is ours beside Clipper's.
+#define QV_POLY_COLD(name) BENCHMARK(name)->Iterations(kColdIterations)->Unit(benchmark::kMillisecond)
+#define QV_POLY_WARM(name)                                                                                   \
+    BENCHMARK(name)                                                                                          \
+        ->Iterations(kWarmIterations)                                                                        \
+        ->Repetitions(kWarmRepetitions)                                                                      \
+        ->ReportAggregatesOnly(true)                                                                         \
+        ->Unit(benchmark::kMillisecond)
+
+QV_POLY_COLD(BM_EngineUnionOfTwoLargeOutlinesCold);
+#if defined(QV_HAVE_CLIPPER)
+QV_POLY_COLD(BM_ClipperUnionOfTwoLargeOutlinesCold);
+#endif
+QV_POLY_COLD(BM_EngineUnionOfSmallSquaresCold);
+#if defined(QV_HAVE_CLIPPER)
+QV_POLY_COLD(BM_ClipperUnionOfSmallSquaresCold);
+#endif
+QV_POLY_WARM(BM_EngineUnionOfTwoLargeOutlines);
+#if defined(QV_HAVE_CLIPPER)
+QV_POLY_WARM(BM_ClipperUnionOfTwoLargeOutlines);
+#endif
+QV_POLY_WARM(BM_EngineUnionOfSmallSquares);
+#if defined(QV_HAVE_CLIPPER)
+QV_POLY_WARM(BM_ClipperUnionOfSmallSquares);
 #endif
 
 } // namespace

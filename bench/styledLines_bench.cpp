@@ -59,7 +59,9 @@ bool displayReady()
     return ready;
 }
 
-void BM_StyledSegmentsIntoFullHdBitmap(benchmark::State& state)
+// 100 000 segments of up to a tenth of the screen drawn with the style into
+// a 1920 x 1080 memory bitmap, per iteration.
+void drawSegmentsIntoFullHdBitmap(benchmark::State& state, const lineStyle& style)
 {
     if (!displayReady()) {
         state.SkipWithError("needs a display (run under xvfb-run)");
@@ -75,13 +77,6 @@ void BM_StyledSegmentsIntoFullHdBitmap(benchmark::State& state)
         const Location a(x(random), y(random));
         lines.emplace_back(a, Location(a.x + (x(random) - 960.0) * 0.1, a.y + (y(random) - 540.0) * 0.1));
     }
-    lineStyle style;
-    lineStyleElement dash;
-    dash.length = 6.0;
-    style.addElement(dash);
-    lineStyleElement gap;
-    gap.length = -3.0;
-    style.addElement(gap);
 
     MainLayerGroup group(nullptr, true);
     wxBitmap bitmap(1920, 1080, 24);
@@ -99,5 +94,25 @@ void BM_StyledSegmentsIntoFullHdBitmap(benchmark::State& state)
     state.counters["segments/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * segments, benchmark::Counter::kIsRate);
 }
+
+void BM_StyledSegmentsIntoFullHdBitmap(benchmark::State& state)
+{
+    lineStyle style;
+    lineStyleElement dash;
+    dash.length = 6.0;
+    style.addElement(dash);
+    lineStyleElement gap;
+    gap.length = -3.0;
+    style.addElement(gap);
+    drawSegmentsIntoFullHdBitmap(state, style);
+}
 BENCHMARK(BM_StyledSegmentsIntoFullHdBitmap)->Unit(benchmark::kMillisecond);
+
+// The same segments in the solid style (target: 1 000 000 segments/s).
+void BM_SolidStyledSegmentsIntoFullHdBitmap(benchmark::State& state)
+{
+    const lineStyle solid;
+    drawSegmentsIntoFullHdBitmap(state, solid);
+}
+BENCHMARK(BM_SolidStyledSegmentsIntoFullHdBitmap)->Unit(benchmark::kMillisecond);
 } // namespace

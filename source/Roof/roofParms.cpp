@@ -31,3 +31,23 @@ roofParms* roofParms::getDocumentParms(const genPlanInfo&)
 {
     QV_NOT_BUILT("roofParms::getDocumentParms");
 }
+
+roofMaster* roofParms::getRoofMaster() const
+{
+    QV_NOT_BUILT("roofParms::getRoofMaster");
+}
+
+void roofParms::removeSurfaceMaterials()
+{
+    QV_NOT_BUILT("roofParms::removeSurfaceMaterials");
+}
+
+void discardRoofSection(roofSec*)
+{
+    QV_NOT_BUILT("discardRoofSection");
+}
+
+int32_t roofParmsA::getStructureThickness() const
+{
+    QV_NOT_BUILT("roofParmsA::getStructureThickness");
+}

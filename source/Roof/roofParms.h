@@ -10,9 +10,13 @@ class roofParmsA
 public:
     // Value i of the entry.
     int16_t getValue(int32_t index) const;
+    // The thickness of the structure under the entry's floor (fine units).
+    int32_t getStructureThickness() const;
 };
 
 class genPlanInfo;
+class roofMaster;
+class roofSec;
 
 class roofParms
 {
@@ -27,4 +31,12 @@ public:
     uint8_t getLineOption() const;
     // The material of a roof material slot (0x8000: none).
     uint16_t getSlotMaterial(int32_t slot) const;
+    // The roof master of older files, or null.
+    roofMaster* getRoofMaster() const;
+    // The material records of every roof surface are removed.
+    void removeSurfaceMaterials();
 };
+
+// A roof section taken out of its roof master: told that it leaves, then
+// deleted.
+void discardRoofSection(roofSec* section);

@@ -1,5 +1,7 @@
 #include "Text/fontObj.h"
 
+#include "error/NotBuilt.h"
+
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -132,4 +134,9 @@ const fontObj* defaultFontObject()
 {
     static const fontObj* font = new fontObj();
     return font;
+}
+
+void replaceMissingFonts(const std::set<fontObj>&, std::map<fontObj, fontObj>&)
+{
+    QV_NOT_BUILT("replaceMissingFonts");
 }

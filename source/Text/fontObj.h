@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 #include "objectmodel/lobject.h"
@@ -81,3 +83,8 @@ private:
 // The program's default font (texts without a font of their own): a
 // default-built font made on first use and kept until exit.
 const fontObj* defaultFontObject();
+
+// After a plan is read: looks the used fonts up among the installed ones
+// and, when the user agrees, asks for a replacement of each missing face;
+// a chosen font is stored under the missing one in replacements.
+void replaceMissingFonts(const std::set<fontObj>& usedFonts, std::map<fontObj, fontObj>& replacements);

@@ -32,6 +32,8 @@
 #include "error/NotBuilt.h"
 #include "platform/NumberFormat.h"
 #include "platform/TextEncoding.h"
+#include "platform/WaitCursorPlatform.h"
+#include "utility/WaitCursorManager.h"
 #include "render3d/OpenGLInfo.h"
 #include "views/VadreView.h"
 #include "Text/fontObj.h"
@@ -252,6 +254,8 @@ bool applicationManager::OnCmdLineError(wxCmdLineParser& parser)
 
 bool applicationManager::OnInit()
 {
+    // The wait-cursor watcher starts with the first counted activity.
+    getWaitCursorManager().noteActivity();
     setInstallFolder(findInstallFolder());
     logStartupLine(startup_text::bootstrap);
     writeSessionLogHeader();
@@ -332,6 +336,13 @@ int applicationManager::FilterEvent(wxEvent& event)
 {
     std::feclearexcept(FE_ALL_EXCEPT);
     const wxEventType type = event.GetEventType();
+    // Menus and application activation tell the wait-cursor watcher when a
+    // quiet user-interface thread is not a busy one.
+    if (type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE)
+        WaitCursorPlatform::setUiInModalLoop(type == wxEVT_MENU_OPEN);
+    else if (type == wxEVT_ACTIVATE_APP)
+        WaitCursorPlatform::setUiHasActiveWindow(static_cast<wxActivateEvent&>(event).GetActive());
+    getWaitCursorManager().noteActivity();
     if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP) {
         noteInput();
         const int key = virtualKeyOf(static_cast<wxKeyEvent&>(event).GetKeyCode());

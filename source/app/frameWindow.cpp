@@ -245,6 +245,16 @@ mdiWindow* frameWindow::getActiveChild() const
     return dynamic_cast<mdiWindow*>(wxAuiMDIParentFrame::GetActiveChild());
 }
 
+VadreView* getActivePlanView()
+{
+    if (gFrameWindow == nullptr)
+        return nullptr;
+    mdiWindow* active = gFrameWindow->getActiveChild();
+    if (active == nullptr || !active->isOpen() || active->asBasePlanWindow() == nullptr)
+        return nullptr;
+    return &active->getView();
+}
+
 wxMenuBarWrapper* frameWindow::getMenuBar() const { return dynamic_cast<wxMenuBarWrapper*>(GetMenuBar()); }
 
 wxAuiManager* frameWindow::getFrameLayout()

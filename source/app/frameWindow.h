@@ -231,6 +231,10 @@ private:
 // The one main frame; null before it is made and after it is gone.
 extern frameWindow* gFrameWindow;
 
+// The view of the main frame's active document window when that window is
+// an open plan window; else null (also without a main frame).
+VadreView* getActivePlanView();
+
 // Makes the main frame (the application's start-up step).
 frameWindow* createMainFrame(const wxString& title);
 

@@ -968,6 +968,11 @@ void mdiWindow::onSaveCommand(wxCommandEvent& event)
 
 // ---- painting -----------------------------------------------------------------------------------------
 
+void mdiWindow::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    wxWindow::Refresh(eraseBackground, rect);
+}
+
 int mdiWindow::invalidate()
 {
     mImageStale = true;
@@ -994,11 +999,10 @@ void mdiWindow::flushPendingUpdate()
     if (!mUpdatePending || mPainting || redrawLockCount() > 0)
         return;
     mUpdatePending = false;
-    // The area could not be drawn when it was asked for: its picture is
-    // rendered again.
-    const WinRect& rect = mPendingUpdate;
-    const wxRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    WindowBackBuffer::invalidate(this, &area);
+    // The area could not be shown when it was asked for: it is painted now.
+    // What of it is out of date was marked so when it changed; the rest is
+    // copied from the back buffer as it is (drawing made outside a paint
+    // event included).
     coreWindow::invalidateRect(mPendingUpdate, false);
 }
 

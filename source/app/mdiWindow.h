@@ -170,6 +170,11 @@ public:
     // The plan window answers itself; other windows null.
     virtual basePlanWindow* asBasePlanWindow() { return nullptr; }
 
+    // A document window is a wxFrame that the notebook holds as a child; the
+    // frame's own Refresh (GTK) repaints the whole window and drops the
+    // rectangle. A document window repaints only the rectangle asked for.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+
     // ---- coreWindow -----------------------------------------------------------------
     int invalidate() override;
     int invalidateRect(const WinRect& rect, bool erase) override;

@@ -10,7 +10,9 @@
 #include "Roof/roofParms.h"
 #include "Roof/trussInfo.h"
 #include "Wall/wPolyEdge.h"
+#include "cad/ArrowInterface.h"
 #include "cad/Line.h"
+#include "platform/GdiDevice.h"
 #include "cad/LineOwnerData.h"
 #include "cad/cadDetail.h"
 #include "cad/cadPlan.h"
@@ -1085,11 +1087,78 @@ void CADObject::drawLineLabel(drawingContext& ctx, const Segment2D& segment, con
 {
     if (ctx.getPlan() == nullptr)
         return;
-    // The text size, colour and font come from the dimension defaults of
-    // the view.
-    DimensionDefaults defaults;
-    getDimensionDefaults(ctx, defaults);
-    (void)segment;
+    // The picture's label size in plan units; a nominal inch without one.
+    LabelTextFormat format;
+    format.height = draftInch;
+    if (mPicture != nullptr && mPicture->getLabelTextSize() != 0)
+        format.height = mPicture->getLabelTextSize() * (metricUnits != 0 ? 0.1 : 0.0625);
+    if (2.0 * segment.length() < format.height)
+        format.height = segment.length();
+
+    const std::string lengthText = getFlagA7() ? formatLengthText(segment) : std::string();
+    std::string angleText;
+    // Direction components below this count as zero.
+    constexpr double zeroComponent = 2.220446e-14;
+    const bool horizontal = std::fabs(segment.direction.y) < zeroComponent;
+    const bool vertical = std::fabs(segment.direction.x) < zeroComponent;
+    if (mPicture != nullptr && getFlagB0() && (getFlagB1() || !(horizontal || vertical)))
+        angleText = formatAngleText(segment);
+    drawLabelTexts(ctx, segment, format, 0, lengthText, angleText);
+}
+
+void CADObject::drawLabelTexts(drawingContext& ctx, const Segment2D& segment, const LabelTextFormat& textFormat,
+                               int32_t side, const std::string& lengthText, const std::string& angleText) const
+{
+    const double h = textFormat.height;
+    double offsets[2] = {0.0, 0.0};
+    offsets[side != 0 ? 1 : 0] = 3.25 * h;
+    offsets[side != 0 ? 0 : 1] = -0.15 * h;
+    const double length = segment.length();
+    const Location normal(segment.direction.y, -segment.direction.x);
+
+    // The texts run along the segment, in its direction.
+    const gdi::LogFont saved = ctx.getTextFormat();
+    gdi::LogFont format = saved;
+    const double degrees = std::atan2(segment.direction.y, segment.direction.x) * 180.0 / 3.141592653589793;
+    format.escapement = static_cast<int32_t>(std::lround(degrees * 10.0));
+    format.orientation = format.escapement;
+    format.height = -std::clamp(static_cast<int32_t>(std::lround(std::fabs(ctx.lengthToDevice(h)))), 1, 16384);
+    ctx.setTextFormat(format);
+    struct Restore
+    {
+        drawingContext& ctx;
+        const gdi::LogFont& format;
+        ~Restore() { ctx.setTextFormat(format); }
+    } restore{ctx, saved};
+
+    auto drawOne = [&](const std::string& text, double offset) {
+        const double w = textFormat.widthOf(text);
+        const Location from = segment.pointAt(length / 2.0 - w / 2.0, STARTV);
+        ctx.drawText(Location(from.x + normal.x * offset, from.y + normal.y * offset), text, textFormat.alignment, 0);
+    };
+    if (!lengthText.empty())
+        drawOne(lengthText, offsets[0]);
+    if (!angleText.empty())
+        drawOne(angleText, offsets[1]);
+}
+
+Location CADObject::getTiedPosition() const
+{
+    if (mPicture != nullptr) {
+        const simpleID own = getID();
+        for (const CADObject* other : mPicture->getCADList().getPtrVector()) {
+            const auto* arrows = dynamic_cast<const ArrowInterface*>(other);
+            if (other == nullptr || other == this || arrows == nullptr || !arrows->canHaveArrows())
+                continue;
+            const RelativeReference& head = arrows->getEndReference();
+            if (head.isSet() && head.getTargetID().equalNoFlags(own))
+                return arrows->getHeadPoint();
+            const RelativeReference& tail = arrows->getStartReference();
+            if (tail.isSet() && tail.getTargetID().equalNoFlags(own))
+                return arrows->getTailPoint();
+        }
+    }
+    return getPosition();
 }
 
 bool IsGableLine(const CADObject* object)

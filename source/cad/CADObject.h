@@ -262,6 +262,8 @@ public:
     bool isColorByLayer() const { return (mFlagsB & 0x80) != 0; }
     void setColorByLayer(bool value);
     int16_t getLayoutPage() const { return mLayoutPage; }
+    // A CAD object's layout tag is its layout page (0: shared by every page).
+    int32_t getLayoutTag() const override { return getLayoutPage(); }
     // Stores clampLayoutPage(page, force).
     void setLayoutPage(int32_t page, bool force);
     static int16_t clampLayoutPage(int32_t page, bool force);
@@ -313,6 +315,25 @@ public:
     // The length and angle label of a line segment of the object.
     void drawLineLabel(drawingContext& ctx, const Segment2D& segment, const Line* line) const;
     std::string formatAngleText(const Segment2D& segment) const;
+    // The length text below (side 0) or above (side 1) the middle of the
+    // segment and the angle text on the other side, in the context's text
+    // format.
+    struct LabelTextFormat
+    {
+        double height = 1.0;
+        // The width of one character, as a share of the height.
+        double widthFactor = 0.6;
+        int32_t alignment = 0;
+        double widthOf(const std::string& text) const
+        {
+            return static_cast<double>(text.size()) * height * widthFactor;
+        }
+    };
+    void drawLabelTexts(drawingContext& ctx, const Segment2D& segment, const LabelTextFormat& textFormat, int32_t side,
+                        const std::string& lengthText, const std::string& angleText) const;
+    // The position, or the anchor of an arrow-carrying object of the
+    // picture whose end reference is tied to this object.
+    Location getTiedPosition() const;
     // The length text of a segment in the picture's length format; empty
     // without a picture.
     std::string formatLengthText(const Segment2D& segment) const;

@@ -10,7 +10,7 @@
 
 #include "cad/LineOwnerData.h"
 #include "cad/LinePanel.h"
-#include "dialogs/attributesDlg.h"
+#include "cad/CadDialogs.h"
 #include "Wall/wPolyEdge.h"
 #include "rooms/roomLine.h"
 #include "cad/cirArc.h"
@@ -401,11 +401,7 @@ int32_t Line::openDialog(Edit* edit, wxWindow* parent)
     // The line style and arrow panels, then the line's own page in front.
     constexpr uint32_t linePanelSet = 34;
     constexpr int32_t titleLineSpecification = 6378;
-    attributesDlg dialog(edit, linePanelSet, parent);
-    dialog.setTitle(titleLineSpecification);
-    auto page = std::make_unique<LinePanel>(dialog, *this);
-    dialog.addPanelFirst(page.release());
-    return dialog.runModal();
+    return runObjectDialog<LinePanel>(edit, parent, linePanelSet, titleLineSpecification, *this);
 }
 
 // ---- simple geometry ----------------------------------------------------------------------
@@ -580,6 +576,23 @@ void Line::stretch(double origin, double factor, double target)
     start.x = (start.x - origin) * factor + target;
     end.x = (end.x - origin) * factor + target;
     moveEnds(start, end);
+}
+
+void Line::setLength(double length)
+{
+    if (length < 0.0) {
+        mSegment.direction.x = -mSegment.direction.x;
+        mSegment.direction.y = -mSegment.direction.y;
+        length = -length;
+    }
+    mSegment.direction.length = length;
+}
+
+double Line::segmentDot(const Line& other) const
+{
+    const Direction2D& a = mSegment.direction;
+    const Direction2D& b = other.mSegment.direction;
+    return (b.x * a.x + b.y * a.y) * a.length * b.length;
 }
 
 Location Line::getPositionPoint() const

@@ -36,6 +36,7 @@ class pictIO;
 class FindInfoParameters;
 class FindInfoResult;
 class dimenLine;
+class dimenMark;
 class DimensionPointCollector;
 class roomLine;
 class wPolyEdge;
@@ -167,6 +168,11 @@ public:
     // ---- geometry -----------------------------------------------------------
     const Segment2D& getSegment() const { return mSegment; }
     void setSegment(const Segment2D& segment) { mSegment = segment; }
+    // Stores the segment's length; a negative length reverses the direction
+    // and stores the magnitude.
+    void setLength(double length);
+    // The dot product of the two segments' vectors.
+    double segmentDot(const Line& other) const;
     Location getStart() const { return mSegment.start; }
     Location getEnd() const { return mSegment.endPoint(ENDV); }
     Location getEndPoint(int16_t which) const { return mSegment.endPoint(which); }
@@ -181,7 +187,7 @@ public:
     bool reverseDirection();
     // Kind 2 bends the line through the point (into an arc); other kinds
     // move that end.
-    void dragEnd(lobject*& out, int16_t end, const Location& point, int32_t kind);
+    virtual void dragEnd(lobject*& out, int16_t end, const Location& point, int32_t kind);
     cirArc* convertToArc(lobject*& slot, const Location& point);
     // The outline of a line there and back (a new polyLineS2 in the slot).
     void buildOutlinePolyLine(lobject*& slot) const;
@@ -278,7 +284,11 @@ public:
     };
     bool snap(Location& result, int32_t kind, const Location& point, double distance,
               std::vector<SnapCross>* crosses = nullptr) const;
+    // The dimension points the line offers a dimension line: the start (4)
+    // across a perpendicular dimension, else both ends (104, 105).
     int32_t getDimensionMarkPoints(const dimenLine& dimension, std::vector<int32_t>& points) const;
+    // One mark per dimension point, each made by the dimension line.
+    int32_t getDimensionMarks(dimenLine& dimension, std::vector<dimenMark*>& marks) const;
     Location getDimensionPoint(int32_t pointId) const;
     double getDistanceToDimensionPoint(const dimenLine& dimension, int32_t pointId) const;
     void findDimensionAttachments(dimenLine& dimension, VadreView& view);

@@ -4,6 +4,8 @@
 
 #include "cad/Line.h"
 #include "rooms/room.h"
+#include "Platform/platForm.h"
+#include "error/MessagingSystem.h"
 #include "geometry/NumberText.h"
 #include "geometry/ArtUtil.h"
 #include "document/plan.h"
@@ -274,12 +276,110 @@ void Line::getSpecialLabel(std::string& text) const
     text = formatJoistLabel(format, value, second, rotatingNumberText(first));
 }
 
+namespace
+{
+// Messages of the special-line check.
+constexpr int32_t msgNoRoomRecord = 272005040;
+constexpr int32_t msgOverFloorOpening = 272005041;
+constexpr int32_t msgOverOpenPlatform = 272005042;
+constexpr int32_t msgNoBearingLineBetween = 272005043;
+
+// True when the probe crosses the object (a bearing object; for an outline
+// one of its segments) at a point that lies on both.
+bool probeCrosses(const Line& probe, const CADObject& object)
+{
+    constexpr double onTolerance = 0.001;
+    auto crossesSegment = [&](const Line& segment) {
+        bool none = true;
+        const Location at = probe.nearestIntersection(segment, probe.getStart(), none, false);
+        return !none && probe.isPointOnLine(at, onTolerance) && segment.isPointOnLine(at, onTolerance);
+    };
+    if (const auto* outline = dynamic_cast<const polyLine*>(&object)) {
+        for (int32_t i = 0; i < outline->getSegmentCount(); ++i) {
+            const Line* segment = outline->segmentAt(i);
+            if (segment != nullptr && crossesSegment(*segment))
+                return true;
+        }
+        return false;
+    }
+    if (const auto* line = dynamic_cast<const Line*>(&object))
+        return crossesSegment(*line);
+    return false;
+}
+} // namespace
+
 void Line::validateSpecialLine(Edit*)
 {
     mLengthA = floorDefaultValue;
     mLengthB = floorDefaultValue;
-    // Each probe beyond an end is judged by the flag bits of the platform
-    // under it (plan::findPlatform), else by the room record there; neither
-    // the platform's flags nor the room record are kept yet.
-    QV_NOT_BUILT("platForm::getFlags");
+    auto* floor = dynamic_cast<plan*>(getBasePlanPtr());
+    if (floor == nullptr)
+        return;
+
+    // One probe beyond each end, on the line's extension.
+    const double reach = -6.0 * draftInch;
+    const Location probes[2] = {pointAtDistance(reach, false), pointAtDistance(reach, true)};
+    platForm* platforms[2] = {nullptr, nullptr};
+    int32_t message = 0;
+    for (int32_t i = 0; i < 2; ++i) {
+        platforms[i] = floor->findPlatform(probes[i]);
+        int32_t found = 0;
+        if (platforms[i] != nullptr) {
+            const uint32_t flags = platforms[i]->getFlags();
+            if ((flags & 0x03u) != 0)
+                found = msgOverFloorOpening;
+            else if ((flags & 0x14u) != 0)
+                found = msgOverOpenPlatform;
+        } else {
+            const room* there = floor->findRoomAtPoint(probes[i]);
+            if (there == nullptr || !there->hasRoomRecord())
+                found = msgNoRoomRecord;
+        }
+        if (found != 0)
+            message = found;
+    }
+    if (message != 0) {
+        MessagingSystem::instance().reportCode(__FILE__, __LINE__, warningKind, message, mSegment);
+        return;
+    }
+
+    const bool onFloorPlatform = (platforms[0] != nullptr && platforms[0]->getKind() == 2) ||
+                                 (platforms[1] != nullptr && platforms[1]->getKind() == 2);
+    setLineFlag(3, onFloorPlatform);
+
+    // Every other special line standing on one of the two platforms and
+    // crossing this one's direction must be separated from it by a bearing
+    // object.
+    picture* cad = floor->getCadPtr();
+    if (cad == nullptr)
+        return;
+    std::vector<Line*> partners;
+    for (CADObject* object : cad->getCADList().getPtrVector()) {
+        auto* other = dynamic_cast<Line*>(object);
+        if (other == nullptr || other == this || !other->isSpecialLine() || isParallelTo(*other, 0.0001))
+            continue;
+        const Location position = other->getPositionPoint();
+        const bool onPlatform = (platforms[0] != nullptr && platforms[0]->containsPoint(position)) ||
+                                (platforms[1] != nullptr && platforms[1]->containsPoint(position));
+        if (onPlatform)
+            partners.push_back(other);
+    }
+    bool unseparated = false;
+    Document* document = getDocument();
+    for (Line* other : partners) {
+        const Line probe(Segment2D(getPositionPoint(), other->getPositionPoint()));
+        bool crossed = false;
+        for (CADObject* object : cad->getCADList().getPtrVector()) {
+            if (object != nullptr && object != this && object != other && object->getFlagA(1) &&
+                probeCrosses(probe, *object)) {
+                crossed = true;
+                break;
+            }
+        }
+        unseparated = unseparated || !crossed;
+        if (document != nullptr)
+            document->invalidateFloorsCeilings();
+    }
+    if (unseparated)
+        MessagingSystem::instance().reportCode(__FILE__, __LINE__, warningKind, msgNoBearingLineBetween, mSegment);
 }

@@ -5,14 +5,46 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "objectmodel/SmallPersistentClasses.h"
+#include "objectmodel/SmartID.h"
 
-// A platform edge (kind 1). Its stream form belongs to the platforms.
+// A platform edge (kind 1): the height profile along the edge's rim and the
+// edge's flags and values.
+//
+// Record (our own layout): the utility part, a 16-bit form version, a
+// 32-bit count of rim segments, each segment in the stored form of a wall
+// height segment, then flagA, flagB, valueA, valueB, refA, refB, measure
+// and refC.
 class platEd : public utility
 {
 public:
     static constexpr int16_t typeId = 216;
+    static constexpr int16_t formVersion = 1;
+
+    // One piece of the rim's height profile: over [startDistance,
+    // endDistance] along the edge the bound of the given kind runs from
+    // startHeight to endHeight, for the layers firstLayer..lastLayer; source
+    // names the outline (a roof plane) that set it.
+    struct EdgeRef
+    {
+        int32_t kind = 0;
+        double startHeight = 0.0;
+        double endHeight = 0.0;
+        double startDistance = 0.0;
+        double endDistance = 0.0;
+        int16_t firstLayer = 0;
+        int16_t lastLayer = 0;
+        int16_t sourceType = 0;
+        SmartID source;
+        uint8_t markers = 0; // bits 0 to 5
+
+        // The segment's stored form at the stream's version (older forms
+        // as files before 1417 keep them).
+        void read(baseIOStream& stream);
+        void write(baseIOStream& stream) const;
+    };
 
     platEd() = default;
     ~platEd() override;
@@ -25,9 +57,10 @@ public:
     baseIOStream& write(baseIOStream& stream) const override;
 
     // The reference index the platform keeps (refC).
-    void setValue(int32_t value) { refC = value; }
-    int32_t getValue() const { return refC; }
+    void setValue(int32_t value) override { refC = value; }
+    int32_t getValue() const override { return refC; }
 
+    std::vector<EdgeRef> edgeRefs;
     uint8_t flagA = 0;
     uint8_t flagB = 0;
     int16_t valueA = 0;

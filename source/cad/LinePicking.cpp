@@ -183,6 +183,15 @@ int32_t Line::getDimensionMarkPoints(const dimenLine& dimension, std::vector<int
     return static_cast<int32_t>(points.size());
 }
 
+int32_t Line::getDimensionMarks(dimenLine& dimension, std::vector<dimenMark*>& marks) const
+{
+    std::vector<int32_t> points;
+    getDimensionMarkPoints(dimension, points);
+    for (int32_t point : points)
+        marks.push_back(dimension.createMarkFor(*this, point));
+    return static_cast<int32_t>(marks.size());
+}
+
 Location Line::getDimensionPoint(int32_t pointId) const
 {
     return pointId == 4 || pointId == 104 ? getStart() : getEnd();

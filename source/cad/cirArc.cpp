@@ -8,7 +8,7 @@
 
 #include "cad/ArcPanel.h"
 #include "cad/picture.h"
-#include "dialogs/attributesDlg.h"
+#include "cad/CadDialogs.h"
 #include "drawing/drawingContext.h"
 #include "error/NotBuilt.h"
 #include "geometry/AngleX.h"
@@ -759,9 +759,129 @@ int32_t cirArc::openDialog(Edit* edit, wxWindow* parent)
         return 0;
     constexpr uint32_t noOtherPanels = 0;
     constexpr int32_t titleArcSpecification = 6379;
-    attributesDlg dialog(edit, noOtherPanels, parent);
-    dialog.setTitle(titleArcSpecification);
-    auto page = std::make_unique<ArcPanel>(dialog, *this);
-    dialog.addPanelFirst(page.release());
-    return dialog.runModal();
+    return runObjectDialog<ArcPanel>(edit, parent, noOtherPanels, titleArcSpecification, *this);
+}
+
+// ---- tangent continuation and tangent polygon ---------------------------------------------
+
+void cirArc::dragEnd(lobject*& out, int16_t end, const Location& point, int32_t kind)
+{
+    switch (kind) {
+    case 0:
+        moveEditPoint(end, point, false);
+        break;
+    case 1:
+        if (end == STARTV)
+            moveEnds(point, getEnd());
+        else
+            moveEnds(getStart(), point);
+        break;
+    case 2:
+        continueTangent(out, end, point);
+        break;
+    default:
+        break;
+    }
+}
+
+Line* cirArc::continueTangent(lobject*& out, int16_t end, const Location& p) const
+{
+    const bool fromStart = end == STARTV;
+    // The end that stays, and the direction the curve leaves it in.
+    const Location q = fromStart ? getEnd() : getStart();
+    const Direction2D tau = unitDirectionAt(fromStart ? ENDV : STARTV);
+
+    Segment2D chord(q, p);
+    if (fromStart)
+        chord = chord.reversed();
+    const Location middle = chord.getMidPoint();
+    const Segment2D bisector(middle, Direction2D(chord.direction.y, -chord.direction.x, 1.0));
+    const Segment2D radial(q, Direction2D(-tau.y, tau.x, 1.0));
+    int16_t parallel = 0;
+    const Location h = bisector.intersectLines(radial, parallel, 0.01);
+
+    Line* made = nullptr;
+    if (parallel != 0) {
+        // p lies on the tangent: the continuation is straight.
+        auto straight = std::make_unique<Line>(static_cast<const Line&>(*this));
+        const double along = (p.x - q.x) * tau.x + (p.y - q.y) * tau.y;
+        Segment2D axis(q, Direction2D(tau.x, tau.y, 1.0));
+        straight->setSegment(axis);
+        straight->setLength(along);
+        if (fromStart)
+            straight->reverse();
+        made = straight.release();
+    } else {
+        int16_t k = (q.y - h.y) * tau.x - (q.x - h.x) * tau.y <= 0.0 ? ENDV : STARTV;
+        if (fromStart)
+            k = k == ENDV ? STARTV : ENDV;
+        auto arc = std::make_unique<cirArc>(*this);
+        arc->setFromChord(chord, h, k);
+        made = arc.release();
+    }
+    lobject* old = out;
+    out = made;
+    if (old != nullptr && old != made)
+        delete old;
+    return made;
+}
+
+bool cirArc::buildTangentLines(std::pair<Line*, Line*>& result, int32_t& tangentFlags, Line*& extra) const
+{
+    result = {nullptr, nullptr};
+    extra = nullptr;
+    tangentFlags = 0;
+    const double r = geometry.radius;
+    if (!(r > 0.0))
+        return true;
+    const double sweepDegrees = getSegmentLength() / r * 180.0 / 3.141592653589793;
+    Direction2D tangents[2] = {unitDirectionAt(STARTV), unitDirectionAt(ENDV)};
+    // A straight neighbour that meets an end tangentially lends its own
+    // direction there.
+    for (int16_t end : {STARTV, ENDV}) {
+        const Line* neighbour = getNeighbour(end == STARTV ? 0 : 1);
+        if (neighbour == nullptr || neighbour->which() != Line::typeId || !neighbour->getFlagA(4))
+            continue;
+        const Direction2D& along = neighbour->getSegment().direction;
+        const double cross = std::fabs(along.cross(tangents[end]));
+        const double dot = along.dot(tangents[end]);
+        if (cross >= 0.0 && cross < 0.1 && (end == STARTV ? dot > 0.0 : dot < 0.0)) {
+            tangents[end] = Direction2D(along.x, along.y, 1.0);
+            tangentFlags |= 1 << end;
+        }
+    }
+    const Location start = getStart();
+    const Location finish = getEnd();
+    const Segment2D startTangent(start, tangents[STARTV]);
+    const Segment2D endTangent(finish, tangents[ENDV]);
+
+    auto piece = [this](const Location& a, const Location& b) {
+        Line* line = cloneLine();
+        line->setSegment(Segment2D(a, b));
+        line->setFlagA(4, true);
+        return line;
+    };
+    int16_t parallel = 0;
+    if (sweepDegrees <= 120.0) {
+        const Location corner = startTangent.intersectLines(endTangent, parallel, 0.01);
+        if (parallel != 0)
+            return true;
+        result = {piece(start, corner), piece(corner, finish)};
+        return false;
+    }
+    // Past 120 degrees a third line touches the arc's middle.
+    const Location m = geometry.midPoint();
+    const Direction2D outward(geometry.center, m);
+    const Location apexPoint(geometry.center.x + outward.x * outward.length * 1.01,
+                             geometry.center.y + outward.y * outward.length * 1.01);
+    const Segment2D apex(apexPoint, Direction2D(-outward.y, outward.x, 1.0));
+    const Location first = startTangent.intersectLines(apex, parallel, 0.01);
+    if (parallel != 0)
+        return true;
+    const Location second = endTangent.intersectLines(apex, parallel, 0.01);
+    if (parallel != 0)
+        return true;
+    result = {piece(start, first), piece(second, finish)};
+    extra = piece(first, second);
+    return false;
 }

@@ -14,6 +14,7 @@
 // chord that was read.
 #pragma once
 
+#include <utility>
 #include <cstdint>
 
 #include "cad/ArcGeometry.h"
@@ -147,6 +148,21 @@ public:
     void bulgeToward(const Location& p);
     // The chord of the part of this arc that the other arc's span covers.
     Segment2D overlapChord(const cirArc& other) const;
+    // Kind 0 moves the end onto the circle, kind 1 moves that end (moveEnds),
+    // kind 2 continues the other end's tangent through the point
+    // (continueTangent, the result in out).
+    void dragEnd(lobject*& out, int16_t end, const Location& point, int32_t kind) override;
+    // A new segment from the fixed end (the one not dragged), leaving along
+    // that end's tangent, to p: an arc, or a straight Line when p lies on
+    // the tangent. The result goes to out (a different object there is
+    // deleted); this segment is unchanged.
+    Line* continueTangent(lobject*& out, int16_t end, const Location& p) const;
+    // The straight lines of the arc's tangent polygon: two lines over a
+    // corner up to 120 degrees of sweep, three (the middle one in extra)
+    // beyond. Bit 0/1 of tangentFlags tell that a tangent straight
+    // neighbour's direction was used at the start/end. True on failure
+    // (parallel tangents), with nothing made.
+    bool buildTangentLines(std::pair<Line*, Line*>& result, int32_t& tangentFlags, Line*& extra) const;
 
 protected:
     // The arc's own record after the Line part; the stream's version decides.

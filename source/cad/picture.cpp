@@ -7,7 +7,9 @@
 #include <map>
 
 #include "cad/FindInfo.h"
+#include "cad/LegacyCadReader.h"
 #include "cad/Line.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
@@ -20,8 +22,13 @@
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
 #include "objectmodel/nullObject.h"
+#include "objectmodel/pictIO.h"
 #include "polygons/polyLine.h"
 #include "printing/pictframe.h"
+#include "geometry/devTrans.h"
+
+#include <wx/app.h>
+#include <wx/gdicmn.h>
 
 namespace
 {
@@ -41,7 +48,36 @@ bool isOutlineType(int16_t type)
     return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
 
+// Screen pixels per model inch at the scale of the views' transform; 1
+// until a view sets it.
+double gPictureScale = 1.0;
+
+double screenPixelsPerInch()
+{
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (app == nullptr || !app->IsGUI())
+        return 96.0;
+    const wxSize ppi = wxGetDisplayPPI();
+    return ppi.y > 0 ? ppi.y : 96.0;
+}
 } // namespace
+
+// ---- picture scale ------------------------------------------------------------------------
+
+void picture::setPictureScale(const devTrans& conversion)
+{
+    const double scale = conversion.getAbsScale();
+    if (scale == 0.0 || !std::isfinite(scale)) {
+        QV_DEBUG_TRACE(msgNoPickScale);
+        return;
+    }
+    gPictureScale = screenPixelsPerInch() / scale;
+}
+
+double picture::getPictureScale()
+{
+    return gPictureScale;
+}
 
 // ---- construction -------------------------------------------------------------------------
 
@@ -694,8 +730,11 @@ void picture::placeReadObject(CADObject* object)
 {
     const int32_t recorded = object->getSequence();
     object->setSequence(-1);
-    if (recorded < 0)
+    // An object without a recorded index waits for a free slot.
+    if (recorded < 0) {
+        registerPending(this, object);
         return;
+    }
     // A recorded index far beyond the objects of the record would make the
     // list enormous: such an object waits with the pending ones.
     if (recorded < maxSlots && mCadList.at(recorded) == nullptr)
@@ -756,6 +795,25 @@ void picture::readObjects(baseIOStream& stream, int32_t version)
     }
     relistOutlineSegments();
     (void)version;
+}
+
+void picture::readLegacyObjects(pictIO& recordFile)
+{
+    if (recordFile.getVersion() > 484)
+        return;
+    mCadList.count();
+    // The records end with the end-of-block record; a damaged file that
+    // never ends them is stopped at the most objects a picture holds.
+    for (int32_t read = 0; read < maxSlots; ++read) {
+        CADObject* object = nullptr;
+        if (!readLegacyCadRecord(recordFile, object, this))
+            break;
+        if (object == nullptr)
+            continue;
+        object->setPicture(this, true);
+        placeReadObject(object);
+    }
+    relistOutlineSegments();
 }
 
 baseIOStream& picture::read(baseIOStream& stream)
@@ -836,4 +894,9 @@ baseIOStream& picture::read(baseIOStream& stream)
         readObjects(stream, v);
     validateSheetFrame();
     return stream;
+}
+
+bool picture::isDimensionShown(drawingContext& ctx, const dimenLine& dimension) const
+{
+    return dimension.isShownInView(ctx.getPlan()) && mOwner != nullptr && mOwner->acceptsObject(dimension, false);
 }

@@ -30,6 +30,8 @@
 #include "layers/LayerObject.h"
 
 class basePlan;
+class dimenLine;
+class devTrans;
 class pictIO;
 class FindInfoParameters;
 class FindInfoResult;
@@ -55,6 +57,12 @@ public:
     static constexpr int32_t maxSlots = 1 << 22;
 
     explicit picture(basePlan* owner);
+
+    // The process-wide picture scale: screen pixels per inch over the scale
+    // of the views' device transform. A transform of scale zero leaves it
+    // (traced as an internal error).
+    static void setPictureScale(const devTrans& conversion);
+    static double getPictureScale();
     // A copy of the source's content, for the source's owner.
     picture(const picture& other);
     picture& operator=(const picture&) = delete;
@@ -91,6 +99,9 @@ public:
     void clear(bool keepSettings);
     void setDefaults();
     void copyContentFrom(const picture& source);
+    // The objects of a plan file of version 484 or older, which follow the
+    // picture's record as records of their own in the record file.
+    void readLegacyObjects(pictIO& recordFile);
     // Appends the segments of outlines that have no slot yet.
     void relistOutlineSegments();
 
@@ -148,6 +159,10 @@ public:
                                 std::vector<lobject*>& objects) const;
     void drawInCategoryOrder(drawingContext& ctx, int32_t group) const;
     static void drawObjects(drawingContext& ctx, const std::vector<lobject*>& objects);
+
+    // The dimension line is visible in the context and the picture's plan
+    // takes it.
+    bool isDimensionShown(drawingContext& ctx, const dimenLine& dimension) const;
 
     // ---- picking ------------------------------------------------------------
     // Offers every listed object to the search; answers the result list.

@@ -99,3 +99,8 @@ bool dimenLine::isShownInView(const VadreView*) const
 {
     QV_NOT_BUILT("dimenLine::isShownInView");
 }
+
+dimenMark* dimenLine::createMarkFor(const lobject&, int32_t)
+{
+    QV_NOT_BUILT("dimenLine::createMarkFor");
+}

@@ -69,4 +69,6 @@ public:
     void addDimensionPoint(VadreView& view, lobject& object, int32_t handle);
     // Whether the line shows in the view (the dimension display test).
     bool isShownInView(const VadreView* view) const;
+    // A new mark of the line on the object's dimension point.
+    dimenMark* createMarkFor(const lobject& object, int32_t point);
 };

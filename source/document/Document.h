@@ -33,6 +33,7 @@ class baseIOStream;
 class basePlan;
 class cadPlan;
 class genPlanInfo;
+class materialsListFileRecord;
 class layerGroup;
 class materialsListCalculator;
 class picture;
@@ -82,6 +83,15 @@ public:
     void afterRead(baseIOStream& stream) override { lobject::afterRead(stream); }
     // One of the after-read steps: brings the layer sets up to date.
     void upgradeLayerSets(int32_t version);
+    // Frame boxes of the lower floor that stand on a room of the upper
+    // floor move to the upper floor's picture (files before 1200).
+    void moveMisplacedObjectsUp(plan& lower, plan& upper);
+    // Drops the material records of the roof surfaces and deletes every
+    // roof section the roof master holds; nothing without a roof master.
+    void clearRoofMaster();
+    // The fonts the objects use that are not installed are offered for
+    // replacement; the replacements chosen are applied to every object.
+    void checkFonts();
 
     // The after-read steps that belong to other parts of the program, in
     // the order they run. Each part registers its step where it is built;
@@ -96,7 +106,6 @@ public:
         roofUpgrade,            // v <= 1370
         floorPictureUpgrade,    // per floor
         oldStairsConversion,    // per floor, v < 900
-        moveMisplacedObjects,   // per pair of floors, v < 1200
         documentUpgrade,
         oldDefaultMaterials,    // 153 <= v <= 187, v odd
         roomParamRefresh,       // per floor
@@ -106,7 +115,7 @@ public:
         schedulesAndText,
         electricalDefaults,     // plan, duplicate flag clear
         electricalUpgrade,      // v < 1320
-        fontCheck,              // not an undo read, messages in dialogs
+        readReport,             // not an undo read, messages in dialogs: what the read collected
         wallRepair,             // 1284 <= v <= 1348
         sunTime,
         oldFileSteps,           // v < 1368
@@ -124,10 +133,8 @@ public:
         int32_t version = currentVersion;
         bool writingUndo = false;
         progressDlg* progress = nullptr;
-        // The floor or sheet of per-floor and per-sheet steps; for
-        // moveMisplacedObjects the lower floor, the upper one in other.
+        // The floor or sheet of per-floor and per-sheet steps.
         plan* floor = nullptr;
-        plan* other = nullptr;
         cadPlan* sheet = nullptr;
         // The old-roof conversion sets it when there was a roof master to
         // convert (the roof upgrade then ran as part of it).
@@ -254,6 +261,7 @@ public:
     using RedrawFunction = std::function<void(lobject&)>;
     void forEachFloorRedraw(int32_t mode, const std::function<void(plan&, const RedrawFunction&)>& visitor);
     void redrawAllWalls(int32_t mode);
+    void redrawAllRoofs(int32_t mode);
     void redrawAllCabinets(int32_t mode);
 
     // ---- inserting and deleting floors, the foundation, the house wizard --------
@@ -286,6 +294,17 @@ public:
     uint8_t getRebuildFlags();
     void updateAfterModelChange(class VadreView* view, bool rebuild);
     void updateAutoFraming();
+    // The mode flags of the document for the rebuild (its state plus the
+    // bits of its pending rebuilds).
+    int32_t getModeFlags() const;
+    // The arrow labels of foot and top heights refreshed by themselves:
+    // every object gets refreshArrowLabel while the plan-wide default
+    // length is ten drafting units.
+    void makeFootTopText();
+    void refreshArrowLabel(lobject& object);
+    // Set while the rebuild is to leave the room ceilings as they are.
+    bool isRoomFixSkipped() const { return mRoomFixSkipped != 0; }
+    void setRoomFixSkipped(bool skip) { mRoomFixSkipped = skip ? 1 : 0; }
 
     // ---- the floor a view shows ------------------------------------------------
     // Makes the view show the floor (nothing when it is out of range; a
@@ -305,6 +324,10 @@ public:
     void holdRedraw() { ++mRedrawHold; }
     void releaseRedraw() { if (mRedrawHold > 0) --mRedrawHold; }
     int32_t redrawHoldCount() const { return mRedrawHold; }
+    // Unless redrawing is held: brings the derived model up to date when it
+    // is out of date, then marks every open view of the document for
+    // repainting.
+    void refreshViews();
     // The floor platforms' restacking of floor elevations: floor 1 at 0,
     // each higher floor on the one below (elevation, ceiling height and the
     // floor's structure thickness).
@@ -496,6 +519,9 @@ public:
     // ---- materials list ------------------------------------------------------------
     // Prepares a materials list of the plan (the area only, when given) for
     // the view; nothing when no further window can be opened.
+    // The materials-list file record of the plan-wide defaults; null
+    // (with an assertion) without them.
+    materialsListFileRecord* getMaterialsListFiles();
     void computeMaterialsList(class VadreView* view, basePlan* shownPlan, const struct DoubleRect* area,
                               int32_t options, int32_t mode);
     bool hasPendingMaterialsList() const { return mPendingMaterialsList != nullptr; }
@@ -840,6 +866,7 @@ protected:
     bool mRedoPosted = false;
     uint8_t mTextPassDone = 0;
     uint8_t m3DBuildMark = 0;
+    uint8_t mRoomFixSkipped = 0;
     VadreView* mPostedUndoView = nullptr;
     int32_t mChangeCount = 0;
     int32_t mModificationCount = 0;

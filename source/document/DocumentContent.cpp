@@ -66,9 +66,9 @@ Document::ProgressHook& progressHook()
 const char* const stepNames[] = {
     "sheetPictureUpgrade", "floorReadUpgrade",     "wallUpgrade",        "findRooms",
     "oldRoofConversion",   "roofUpgrade",          "floorPictureUpgrade", "oldStairsConversion",
-    "moveMisplacedObjects", "documentUpgrade",     "oldDefaultMaterials", "roomParamRefresh",
+    "documentUpgrade",     "oldDefaultMaterials", "roomParamRefresh",
     "terrainUpgrade",      "symbolRefresh",        "genInfoUpgrade",     "schedulesAndText",
-    "electricalDefaults",  "electricalUpgrade",    "fontCheck",          "wallRepair",
+    "electricalDefaults",  "electricalUpgrade",    "readReport",         "wallRepair",
     "sunTime",             "oldFileSteps",         "secondWallRepair",   "doorReattach",
     "doorSwing",           "wallJoints",           "cadLines",           "wallRoomLinks",
     "buildRoofFloorsCeilings",
@@ -411,7 +411,9 @@ void Document::afterRead(int32_t v, bool w, progressDlg* p)
         conversion.handled = &roofsConverted;
         runAfterReadStep(AfterReadStep::oldRoofConversion, conversion);
     }
-    if (!roofsConverted && v <= 1370)
+    if (roofsConverted)
+        clearRoofMaster();
+    else if (v <= 1370)
         documentStep(AfterReadStep::roofUpgrade);
     reportProgress(p, 104);
     for (int16_t i = 0; i < getFloorCount(); ++i) {
@@ -434,10 +436,7 @@ void Document::afterRead(int32_t v, bool w, progressDlg* p)
             plan* lower = getFloorPlan(static_cast<int16_t>(d - 1));
             if (upper == nullptr || lower == nullptr || isAtticFloor(*upper))
                 continue;
-            AfterReadContext pair = context;
-            pair.floor = lower;
-            pair.other = upper;
-            runAfterReadStep(AfterReadStep::moveMisplacedObjects, pair);
+            moveMisplacedObjectsUp(*lower, *upper);
         }
     }
     documentStep(AfterReadStep::documentUpgrade);
@@ -464,8 +463,10 @@ void Document::afterRead(int32_t v, bool w, progressDlg* p)
     if (v < 1320)
         documentStep(AfterReadStep::electricalUpgrade);
     reportProgress(p, 116);
-    if (!w && MessagingSystem::instance().currentMode() == modeDialog)
-        documentStep(AfterReadStep::fontCheck);
+    if (!w && MessagingSystem::instance().currentMode() == modeDialog) {
+        checkFonts();
+        documentStep(AfterReadStep::readReport);
+    }
     if (v >= 1284 && v <= 1348)
         documentStep(AfterReadStep::wallRepair);
     documentStep(AfterReadStep::sunTime);

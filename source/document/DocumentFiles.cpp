@@ -21,6 +21,7 @@
 #include "utility/FileList.h"
 #include "utility/FileNames.h"
 #include "utility/FileOps.h"
+#include "utility/WaitCursorManager.h"
 
 namespace
 {
@@ -310,6 +311,8 @@ int32_t Document::writeToStream(baseIOStream& stream)
 
 int16_t Document::saveToFile(const std::string& path, bool commit)
 {
+    // A save keeps answering events: no wait cursor over it.
+    ScopedWaitCursorOff noWaitCursor;
     const int32_t modificationCount = mModificationCount;
     fileIOStream stream(path, baseIOStream::currentVersion, baseIOStream::streamWrite, commit);
     int32_t result = writeToStream(stream);

@@ -6,7 +6,9 @@
 #include "Platform/foundationBuilder.h"
 #include "Wall/Wall.h"
 #include "cabinets/cabinet.h"
+#include "cad/CADObject.h"
 #include "cad/cadDetail.h"
+#include "cad/picture.h"
 #include "dialogs/FoundationDialog.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -221,6 +223,23 @@ void Document::redrawAllWalls(int32_t mode)
         for (int32_t i = 0; i < walls.count(); ++i) {
             if (Wall* wall = walls.at(i))
                 redraw(*wall);
+        }
+    });
+}
+
+void Document::redrawAllRoofs(int32_t mode)
+{
+    // Roof planes are the floor's CAD objects of type 50.
+    constexpr int16_t roofPlaneType = 50;
+    forEachFloorRedraw(mode, [](plan& floor, const RedrawFunction& redraw) {
+        picture* drawing = floor.getCadPtr();
+        if (drawing == nullptr)
+            return;
+        SparsePtrArray<CADObject*>& objects = drawing->getCADList();
+        for (int32_t i = 0; i < objects.count(); ++i) {
+            CADObject* object = objects.at(i);
+            if (object != nullptr && object->which() == roofPlaneType)
+                redraw(*object);
         }
     });
 }

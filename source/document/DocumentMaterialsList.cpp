@@ -3,6 +3,8 @@
 #include "app/PrefMgr.h"
 #include "app/mdiWindow.h"
 #include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "error/MessagingSystem.h"
 #include "materials/materialsListCalculator.h"
 
 namespace
@@ -29,4 +31,14 @@ void Document::deletePendingMaterialsList() noexcept
 {
     delete mPendingMaterialsList;
     mPendingMaterialsList = nullptr;
+}
+
+materialsListFileRecord* Document::getMaterialsListFiles()
+{
+    genPlanInfo* defaults = getGenInfo();
+    if (defaults == nullptr) {
+        MessagingSystem::instance().reportAssertion(__FILE__, __LINE__, -1, "genInfo != NULL");
+        return nullptr;
+    }
+    return &defaults->getMaterialsListFiles();
 }

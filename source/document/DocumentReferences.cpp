@@ -83,7 +83,7 @@ void Document::updateRelativeReferences(std::set<lobject*>& handled, lobject& ch
             redrawObject(shownPlan, ownerObject, redrawWhole, true);
             owner->markChanged();
         } else {
-            refreshAllViews();
+            refreshViews();
         }
     }
 }

@@ -4,15 +4,18 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Platform/frameBox.h"
 #include "Roof/Gutter.h"
 #include "Roof/dormerBox.h"
 #include "Roof/roofParms.h"
 #include "Roof/trussFrameSpec.h"
+#include "Text/fontObj.h"
 #include "Text/textObj.h"
 #include "app/ResourceStrings.h"
 #include "cad/Line.h"
@@ -21,12 +24,15 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "geometry/DraftUnits.h"
 #include "error/MessagingSystem.h"
 #include "layers/LayerGroup.h"
 #include "layers/LayerSet.h"
+#include "objectmodel/SmallPersistentClasses.h"
 #include "objectmodel/managedObject.h"
 #include "polygons/polyLineS.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
@@ -432,4 +438,94 @@ void Document::upgradeRoomNames(int32_t version)
             }
         }
     }
+}
+
+// ---- the roof master of older files -----------------------------------------------------
+
+void Document::clearRoofMaster()
+{
+    roofParms* parameters = getRoofParms();
+    if (parameters == nullptr)
+        return;
+    roofMaster* master = parameters->getRoofMaster();
+    if (master == nullptr)
+        return;
+    parameters->removeSurfaceMaterials();
+    for (SparsePtrArray<roofSec*>* sections : {&master->getFirstList(), &master->getSecondList()}) {
+        for (int32_t i = 0; i < sections->count(); ++i) {
+            roofSec* section = sections->at(i);
+            if (section == nullptr)
+                continue;
+            sections->setAt(i, nullptr);
+            discardRoofSection(section);
+        }
+    }
+}
+
+// ---- framing of older files placed on the floor below ----------------------------------
+
+void Document::moveMisplacedObjectsUp(plan& lower, plan& upper)
+{
+    picture* from = lower.getCadPtr();
+    picture* to = upper.getCadPtr();
+    if (from == nullptr || to == nullptr)
+        return;
+    // Over an empty foundation level only members well above floor 1's
+    // base that stand on a room of the floor above belong to it.
+    const bool limited = lower.getFloorNumber() == 1 && getFloorPlan(0) == nullptr;
+    const roomParam* upperHeights = upper.getRoomParamsIfAny();
+    const double limit = limited && upperHeights != nullptr ? upperHeights->ceilingHeight * draftGrid * 0.25 : 0.0;
+
+    std::vector<frameBox*> moving;
+    SparsePtrArray<CADObject*>& objects = from->getCADList();
+    for (int32_t i = 0; i < objects.count(); ++i) {
+        auto* box = dynamic_cast<frameBox*>(objects.at(i));
+        if (box == nullptr || !box->getLowerSideFlag() || !box->getUpperSideFlag())
+            continue;
+        if (limited) {
+            const double elevation = box->getElevation();
+            if (!(elevation > limit))
+                continue;
+            const room* standsOn = upper.findRoomAtPoint(box->getPosition());
+            if (standsOn == nullptr || std::fabs(elevation - standsOn->getFloorElevation()) >= draftGrid)
+                continue;
+        }
+        moving.push_back(box);
+    }
+    for (frameBox* box : moving) {
+        if (from->removeCADObject(box, true) < 0)
+            continue;
+        // A member the upper picture refuses stays where it was.
+        if (to->addCADObject(box, -1, true) < 0 && from->addCADObject(box, -1, true) < 0)
+            delete box;
+    }
+}
+
+// ---- fonts that are not installed ---------------------------------------------------------
+
+void Document::checkFonts()
+{
+    std::set<fontObj> used;
+    forEachObject([&used](lobject& object) {
+        if (!object.hasFont())
+            return;
+        if (const fontObj* font = object.getDefaultFont())
+            used.insert(*font);
+    });
+    if (used.empty())
+        return;
+    std::map<fontObj, fontObj> replacements;
+    replaceMissingFonts(used, replacements);
+    if (replacements.empty())
+        return;
+    forEachObject([&replacements](lobject& object) {
+        if (!object.hasFont())
+            return;
+        const fontObj* font = object.getDefaultFont();
+        if (font == nullptr)
+            return;
+        const auto replacement = replacements.find(*font);
+        if (replacement != replacements.end())
+            object.setFont(replacement->second);
+    });
 }

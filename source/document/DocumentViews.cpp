@@ -94,6 +94,15 @@ void Document::refreshAllViews()
     refreshOtherViews(nullptr);
 }
 
+void Document::refreshViews()
+{
+    if (mRedrawHold > 0)
+        return;
+    if (needsFloorsCeilings() || needsRoofs())
+        BuildRoofFloorsCeilings(getRebuildFlags(), true);
+    invalidateAllViews();
+}
+
 VadreView* Document::findPlanView()
 {
     VadreView* found = nullptr;

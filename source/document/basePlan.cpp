@@ -153,6 +153,17 @@ int32_t basePlan::drawPlan(drawingContext&, const DoubleRect&)
     QV_NOT_BUILT("plan::drawPlan");
 }
 
+VadreView* basePlan::createViewWindow(VadreView*, Document*, const Segment2D&, int32_t, int32_t, bool, bool, cadPlan*,
+                                      lobject*)
+{
+    QV_NOT_BUILT("basePlan::createViewWindow");
+}
+
+void basePlan::draw(drawingContext& ctx, int32_t, const DoubleRect& deviceRect)
+{
+    drawPlan(ctx, deviceRect);
+}
+
 bool basePlan::computeViewExtent(drawingContext&, DoubleRect&, const TwoThreeTrans&)
 {
     return false;

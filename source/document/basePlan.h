@@ -26,6 +26,9 @@ class MaterialTransferRecord;
 class Location;
 class Location3;
 class cabinet;
+class cadPlan;
+class Segment2D;
+class VadreView;
 class fontObj;
 class genPlanInfo;
 class genPlanInfoOptionBits;
@@ -273,6 +276,14 @@ public:
     // Draws the plan into the context over the device rectangle; answers 0.
     // The plan drawing belongs to each plan kind.
     virtual int32_t drawPlan(drawingContext& ctx, const DoubleRect& deviceRect);
+    // A 3D view window of the plan from the placement (a camera placed by
+    // it, or the owner camera); the new view or null.
+    virtual VadreView* createViewWindow(VadreView* startView, Document* document, const Segment2D& placement,
+                                        int32_t viewKind, int32_t renderTechnique, bool hasClipDistance,
+                                        bool perspective, cadPlan* sheet, lobject* ownerCamera);
+    // Drawing a plan as an object draws the plan over the rectangle.
+    using lobject::draw;
+    virtual void draw(drawingContext& ctx, int32_t ignored, const DoubleRect& deviceRect);
 
     // ---- views and layout pages ------------------------------------------------------------
     // The extent of the whole plan as the view shows it, into rect through

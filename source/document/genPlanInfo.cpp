@@ -81,30 +81,28 @@ bool genPlanInfoOptionBits::test(int32_t n) const
 {
     if (n < 0 || n >= count)
         throw std::out_of_range("option bit");
-    return (mBytes[static_cast<size_t>(n / 8)] >> (n % 8) & 1u) != 0;
+    return BitField<128>::test(static_cast<size_t>(n));
 }
 
 void genPlanInfoOptionBits::set(int32_t n, bool value)
 {
     if (n < 0 || n >= count)
         throw std::out_of_range("option bit");
-    uint8_t& byte = mBytes[static_cast<size_t>(n / 8)];
-    const auto mask = static_cast<uint8_t>(1u << (n % 8));
-    byte = value ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);
+    BitField<128>::set(static_cast<size_t>(n), value);
 }
 
 std::array<uint32_t, 4> genPlanInfoOptionBits::words() const
 {
     std::array<uint32_t, 4> result{};
-    for (size_t i = 0; i < 16; ++i)
-        result[i / 4] |= static_cast<uint32_t>(mBytes[i]) << (8 * (i % 4));
+    for (size_t i = 0; i < result.size(); ++i)
+        result[i] = word(i);
     return result;
 }
 
 void genPlanInfoOptionBits::setWords(const std::array<uint32_t, 4>& words)
 {
-    for (size_t i = 0; i < 16; ++i)
-        mBytes[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
+    for (size_t i = 0; i < words.size(); ++i)
+        setWord(i, words[i]);
 }
 
 // ---- construction -------------------------------------------------------------------------------
@@ -546,8 +544,11 @@ void genPlanInfo::setCalloutFlag(uint8_t flag)
 
 void genPlanInfo::readLegacyBlock(baseIOStream&, int32_t)
 {
-    // The layout of these blocks is not known to this program yet.
-    QV_NOT_BUILT("genPlanInfo::readLegacyBlock");
+    // The blocks of plan-wide defaults inside floor records before 963 have
+    // a form this program does not read: the file is refused as too old,
+    // with its message, and nothing read from it is kept.
+    MessagingSystem::instance().reportCode(__FILE__, __LINE__, warningKind, codeLegacyBlockTooOld);
+    throw baseIOStream::contentUnreadable;
 }
 
 // ---- framing defaults -----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "Platform/framingColorRecord.h"
 #include "Wall/WallType.h"
+#include "document/BitField.h"
 #include "document/DefaultObjectRegistry.h"
 #include "document/subDocInfo.h"
 #include "document/userInfo.h"
@@ -63,7 +64,7 @@ struct genPlanInfoGrid
 
 // The 128 plan-wide option bits, stored as 16 bytes: byte k holds bits 8k
 // to 8k+7, bit 8k in its least significant place.
-class genPlanInfoOptionBits
+class genPlanInfoOptionBits : public BitField<128>
 {
 public:
     static constexpr int32_t count = 128;
@@ -73,16 +74,11 @@ public:
     void set(int32_t n, bool value = true);
     void clear(int32_t n) { set(n, false); }
 
-    const std::array<uint8_t, 16>& bytes() const { return mBytes; }
-    std::array<uint8_t, 16>& bytes() { return mBytes; }
     // The four 32-bit words, word i holding bits 32i to 32i+31.
     std::array<uint32_t, 4> words() const;
     void setWords(const std::array<uint32_t, 4>& words);
 
     bool operator==(const genPlanInfoOptionBits&) const = default;
-
-private:
-    std::array<uint8_t, 16> mBytes{};
 };
 
 // The identity part registers the defaults with their document's identity
@@ -344,6 +340,12 @@ public:
     sym3DDxf* loadSymbolMesh(const std::string& path, const std::string& name);
     // Empties the table and the cache.
     void clearSymbolTable();
+    // After a document is read: keeps the records of the ids that objects
+    // of the document refer to and of those the symbol cache holds (ids 0
+    // and up); every other record is dropped. Ids keep their numbers, so
+    // the records kept are written as they were read. Answers the number of
+    // records dropped.
+    size_t pruneSymbolTable(const std::set<int32_t>& referencedIds);
 
     // ---- records of the oldest plan files ------------------------------------
     // The wall-type record: a count (32-bit from version 300, else 16-bit
@@ -351,6 +353,10 @@ public:
     // appended. A stream failure other than abortRead is reported
     // (272030113) and ends the record; the types read before it stay.
     void readLegacyWallTypeRecord(baseIOStream& stream);
+    // The label record of the oldest plan files, read like the wall-type
+    // record: label "D" goes to the door schedule (default object 17),
+    // label "W" to the window schedule (18); other labels are dropped.
+    void readLegacyLabelRecord(baseIOStream& stream);
     // The plan-defaults record read for a floor: new defaults for the
     // floor's document are read from it and become the document's, unless
     // the document has defaults already and the floor is not its floor 1
@@ -369,7 +375,10 @@ public:
     bool billboardFlag = false;
     // One of the six blocks of plan-wide defaults that floor records older
     // than version 963 carry (block 1 to 6, in the order of the floor
-    // record).
+    // record). Their form is not read by this program: the file is refused
+    // with message 272011608 ("too old to be opened") and the read ends
+    // with contentUnreadable, so the document is not opened.
+    static constexpr int32_t codeLegacyBlockTooOld = 272011608;
     void readLegacyBlock(baseIOStream& stream, int32_t block);
 
     // ---- values of the oldest floors ----------------------------------------

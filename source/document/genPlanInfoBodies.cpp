@@ -399,6 +399,9 @@ int32_t symbolEntryCount(const genPlanInfo& info)
 
 void readLengthFormat(genPlanInfo& info, baseIOStream& stream, int32_t index)
 {
+    // Files of 1521 to 1534 (and the older files below) set two flags of
+    // the format that no reader of the format names: the format is kept
+    // exactly as stored, so it is written back unchanged.
     if (index == L::body) {
         info.lengthFormat.read(stream);
         return;

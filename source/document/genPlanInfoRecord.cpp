@@ -8,6 +8,8 @@
 #include "electrical/plightDocument.h"
 #include "render3d/cameraDefaults.h"
 #include "schedule/legacyScheduleList.h"
+#include "schedule/objectLabel.h"
+#include "schedule/schedule.h"
 #include "Wall/wallFrameSpec.h"
 #include "app/ResourceStrings.h"
 #include "cad/cadBlock.h"
@@ -127,9 +129,12 @@ void reportAssertion(const char* file, int32_t line, const char* condition)
 {
     MessagingSystem::instance().reportAssertion(file, line, -1, condition);
 }
-} // namespace
 
-void genPlanInfo::readLegacyWallTypeRecord(baseIOStream& stream)
+// The older counted lists (wall types, labels): a count, two bytes wide with
+// two bytes of padding before version 300, then that many items. A damaged
+// list is reported and dropped; the rest of the record goes on.
+template <typename ReadItem>
+void readLegacyCountedList(baseIOStream& stream, ReadItem readItem)
 {
     try {
         int32_t count = 0;
@@ -146,16 +151,37 @@ void genPlanInfo::readLegacyWallTypeRecord(baseIOStream& stream)
             return;
         }
         const size_t n = stream.checkCount(count, 1);
-        for (size_t i = 0; i < n; ++i) {
-            WallType type;
-            type.read(stream);
-            lineHead.push_back(std::move(type));
-        }
+        for (size_t i = 0; i < n; ++i)
+            readItem();
     } catch (baseIOStream::exception code) {
         if (code == baseIOStream::abortRead)
             throw;
         MessagingSystem::instance().assertCode(__FILE__, __LINE__, codeRecordDamaged);
     }
+}
+} // namespace
+
+void genPlanInfo::readLegacyWallTypeRecord(baseIOStream& stream)
+{
+    readLegacyCountedList(stream, [&] {
+        WallType type;
+        type.read(stream);
+        lineHead.push_back(std::move(type));
+    });
+}
+
+void genPlanInfo::readLegacyLabelRecord(baseIOStream& stream)
+{
+    readLegacyCountedList(stream, [&] {
+        objectLabel label;
+        label.read(stream);
+        const std::string& name = label.getLabelName();
+        const int16_t target = name == "D" ? 17 : name == "W" ? 18 : -1;
+        if (target < 0)
+            return;
+        if (auto* table = dynamic_cast<schedule*>(getDefaultObject(target)))
+            table->applyLegacyLabel(label);
+    });
 }
 
 bool genPlanInfo::readLegacyPlanDefaultsRecord(baseIOStream& stream, plan* floor)

@@ -91,3 +91,25 @@ void genPlanInfo::clearSymbolTable()
     symbolTable.clear();
     symbolCache.clear();
 }
+
+size_t genPlanInfo::pruneSymbolTable(const std::set<int32_t>& referencedIds)
+{
+    std::set<int32_t> kept;
+    for (int32_t id : referencedIds) {
+        if (id >= 0)
+            kept.insert(id);
+    }
+    for (const auto& entry : symbolCache) {
+        if (entry.second >= 0)
+            kept.insert(entry.second);
+    }
+    std::map<int32_t, std::unique_ptr<sym3DDxf>> pruned;
+    for (int32_t id : kept) {
+        auto found = symbolTable.find(id);
+        if (found != symbolTable.end() && pruned.count(id) == 0)
+            pruned[id] = std::move(found->second);
+    }
+    const size_t dropped = symbolTable.size() - pruned.size();
+    symbolTable.swap(pruned);
+    return dropped;
+}

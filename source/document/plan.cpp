@@ -47,6 +47,7 @@
 #include "geometry/Location3.h"
 #include "polygons/polyLineS2.h"
 #include "render3d/plan3D.h"
+#include "render3d/viewScene.h"
 #include "materials/MaterialObject.h"
 #include "materials/matList.h"
 #include "Wall/wallUpdater.h"
@@ -1217,17 +1218,8 @@ void plan::getExtent(drawingContext* view, BoundingBox3D& box) const
         }
         for (const Electrical* object : mElectricals)
             add(object, viewLayers);
-        // The owners of the floor's and the document's CAD plans.
-        for (const cadPlan* sheet : mCadPlans) {
-            if (sheet != nullptr)
-                add(sheet->getOwnerObject(), viewLayers);
-        }
-        if (document != nullptr) {
-            for (const cadPlan* sheet : document->getCadPlans()) {
-                if (sheet != nullptr)
-                    add(sheet->getOwnerObject(), viewLayers);
-            }
-        }
+        // The cameras and the owners of CAD plans.
+        forEachViewObject([&](lobject& object) { add(&object, viewLayers); });
         // The plan-wide objects of every floor and of this one.
         if (const genPlanInfo* defaults = genInfoOrNull()) {
             for (const lobject* light : defaults->getLights()) {
@@ -1242,6 +1234,76 @@ void plan::getExtent(drawingContext* view, BoundingBox3D& box) const
     }
     mCachedExtent = box;
     mExtentValid = 1;
+}
+
+namespace
+{
+// The scenes of the open 3D views of a document.
+void forEachSceneOf(const Document* document, const std::function<void(viewScene&)>& operation)
+{
+    Document::ViewTable* table = Document::getViewTable();
+    if (document == nullptr || table == nullptr)
+        return;
+    for (int slot = 0; slot < Document::ViewTable::kSlotCount; ++slot) {
+        if (!table->isWindowValid(slot) || table->documentOf(slot) != document || !table->is3DView(slot))
+            continue;
+        VadreView* view = table->view(slot);
+        if (viewScene* scene = view != nullptr ? view->getViewScene() : nullptr)
+            operation(*scene);
+    }
+}
+} // namespace
+
+void plan::collectViewCameras(std::vector<camera*>& cameras) const
+{
+    forEachSceneOf(getDocPtr(), [&](viewScene& scene) {
+        const int32_t kind = scene.getSceneKind();
+        const bool counts = kind == 6 || kind == 9 ||
+                            ((kind == 4 || kind == 7 || kind == 8) && scene.getFloorIndex() == mFloorNumber);
+        if (!counts)
+            return;
+        camera* sceneCamera = scene.getCamera();
+        if (sceneCamera != nullptr && sceneCamera->getPlan() == nullptr)
+            cameras.push_back(sceneCamera);
+    });
+}
+
+void plan::forEachViewObject(const std::function<void(lobject&)>& operation) const
+{
+    auto visitCamera = [&operation](camera* each) {
+        if (each == nullptr)
+            return;
+        if (lobject* object = each->getObject())
+            operation(*object);
+    };
+    std::vector<camera*> viewCameras;
+    collectViewCameras(viewCameras);
+    for (camera* each : viewCameras)
+        visitCamera(each);
+
+    Document* document = getDocPtr();
+    for (const cadPlan* sheet : std::vector<cadPlan*>(mCadPlans.begin(), mCadPlans.end())) {
+        if (sheet != nullptr && sheet->getOwnerObject() != nullptr)
+            operation(*sheet->getOwnerObject());
+    }
+    if (document != nullptr) {
+        for (const cadPlan* sheet : std::vector<cadPlan*>(document->getCadPlans())) {
+            if (sheet != nullptr && sheet->getOwnerObject() != nullptr)
+                operation(*sheet->getOwnerObject());
+        }
+    }
+
+    for (camera* each : std::vector<camera*>(mCameras.begin(), mCameras.end())) {
+        if (each != nullptr && !each->hasView())
+            visitCamera(each);
+    }
+
+    if (mFloorNumber == 1)
+        return;
+    forEachSceneOf(document, [&](viewScene& scene) {
+        if (scene.getSceneKind() == 3)
+            visitCamera(scene.getCamera());
+    });
 }
 
 bool plan::computeViewExtent(drawingContext& view, DoubleRect& rect, const TwoThreeTrans& transform)
@@ -1270,8 +1332,13 @@ bool plan::computeViewExtent(drawingContext& view, DoubleRect& rect, const TwoTh
             rect = DoubleRect(left, top, right, bottom);
         }
     }
-    if (shownIn != nullptr)
-        shownIn->setExtent(rect);
+    if (shownIn != nullptr) {
+        // A view that shows a 3D scene hands the extent to its scene.
+        if (viewScene* scene = shownIn->getViewScene())
+            scene->setExtent(rect);
+        else
+            shownIn->setExtent(rect);
+    }
     return true;
 }
 

@@ -365,6 +365,15 @@ public:
     // deleted. True when one was replaced.
     bool replaceCameraWithSameNumber(camera* floorCamera);
     const std::list<camera*>& getCameras() const { return mCameras; }
+    // The cameras of the open 3D views of the document that show this
+    // floor (scenes of kinds 6 and 9 always, kinds 4, 7 and 8 when on this
+    // floor) and are not placed on a floor.
+    void collectViewCameras(std::vector<camera*>& cameras) const;
+    // The view objects of the floor, in order: the cameras of the open 3D
+    // views, the owners of the floor's and the document's CAD plans, the
+    // floor's cameras without a view, and (except on floor 1) the cameras
+    // of open 3D views of kind 3.
+    void forEachViewObject(const std::function<void(lobject&)>& operation) const;
 
     const std::vector<std::shared_ptr<WallVertex>>& getVertexTable() const { return mVertexTable; }
     int32_t getVertexCount() const { return mVertexCount; }

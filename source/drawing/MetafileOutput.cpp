@@ -16,6 +16,7 @@
 #include "app/PrefMgr.h"
 #include "geometry/devTrans3.h"
 #include "geometry/ArtUtil.h"
+#include "utility/WaitCursorManager.h"
 
 std::unique_ptr<MetafileFrame> createEnhMetaFileFrame(double w, double h, int32_t dpi,
                                                      const emf::PointL& refPixels, const emf::PointL& refMm)
@@ -168,6 +169,9 @@ std::vector<uint8_t> renderAreaToMetafile(const MetafileArea& request, const Are
     if (px <= 0 || py <= 0 || px > 1000000 || py > 1000000)
         return {};
 
+    // The drawing may take long and answers no events; the wait cursor stays
+    // off until it ends, and its earlier state comes back then.
+    ScopedWaitCursorOff waitCursorOff;
     auto frame = createEnhMetaFileFrame(request.sizeInches, request.sizeInches * ratio, 96, referenceScreenPixels,
                                         referenceScreenMillimetres);
     if (!frame)

@@ -26,6 +26,8 @@ struct Buffer
     wxRegion deferred;
     // The memory DC that has the bitmap selected now (one at a time).
     wxMemoryDC* taken = nullptr;
+    // Where the renderer draws before its part is copied into the bitmap.
+    wxBitmap scratch;
 };
 
 std::map<const wxWindow*, Buffer>& buffers()
@@ -78,20 +80,35 @@ private:
 
 // Renders the picture of the area into the buffer through the DC that has
 // it selected: each rectangle of the area is cleared to the window's
-// background and drawn by the renderer, clipped to it.
+// background and drawn by the renderer. The renderer draws on a scratch
+// bitmap of the buffer's size and only its rectangle is copied: a renderer
+// may set its own clipping on the DC it is given, and must not overwrite
+// the rest of the buffer (drawing made there outside a paint event stays).
 void renderArea(wxWindow* window, Buffer& buffer, wxDC& dc, const wxRegion& area)
 {
     if (!buffer.renderer || area.IsEmpty())
         return;
+    const wxBitmap& target = buffer.bitmap;
+    if (!buffer.scratch.IsOk() || buffer.scratch.GetWidth() != target.GetWidth() ||
+        buffer.scratch.GetHeight() != target.GetHeight())
+        buffer.scratch = wxBitmap(target.GetWidth(), target.GetHeight(), 24);
     const wxBrush background(window->GetBackgroundColour());
     for (wxRegionIterator part(area); part; ++part) {
         const wxRect rect = part.GetRect();
-        dc.SetClippingRegion(rect);
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(background);
-        dc.DrawRectangle(rect);
-        buffer.renderer(dc, rect);
-        dc.DestroyClippingRegion();
+        {
+            wxMemoryDC scratch(buffer.scratch);
+            scratch.SetClippingRegion(rect);
+            scratch.SetPen(*wxTRANSPARENT_PEN);
+            scratch.SetBrush(background);
+            scratch.DrawRectangle(rect);
+            buffer.renderer(scratch, rect);
+            scratch.DestroyClippingRegion();
+            scratch.SetDeviceOrigin(0, 0);
+            scratch.SetLogicalOrigin(0, 0);
+            scratch.SetUserScale(1.0, 1.0);
+            dc.Blit(rect.x, rect.y, rect.width, rect.height, &scratch, rect.x, rect.y);
+            scratch.SelectObject(wxNullBitmap);
+        }
     }
     buffer.pictured.Union(area);
 }

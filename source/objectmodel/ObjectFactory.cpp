@@ -2,6 +2,7 @@
 #include "polygons/polyLineS2.h"
 #include "polygons/polyLineS.h"
 #include "cad/CadTypes.h"
+#include "cad/cadPlan.h"
 
 #include <algorithm>
 #include <array>
@@ -311,6 +312,7 @@ void registerBuiltInTypes()
     registerPrinterSetupType();
     registerPictFrameType();
     registerCadTypes();
+    registerCadPlanType();
     registerPolyLineSTypes();
     registerPolyLineS2Types();
     registerSymbolTypes();

@@ -15,6 +15,7 @@ class Wall;
 class roofSec;
 template <class T>
 class SparsePtrArray;
+class idManager;
 
 // The record of older plan files (versions 1093 to 1318) that holds a
 // floor's electrical objects. It is only ever read: the electrical
@@ -163,6 +164,12 @@ public:
     void setUtilityOwner(lobject* owner) { mOwner = owner; }
     int32_t getUtilityValue() const { return mValue; }
     void setUtilityValue(int32_t value) { mValue = value; }
+
+    // The owner-data record's own operations; the base has none of them.
+    virtual void setValue(int32_t) {}
+    virtual int32_t getValue() const { return -1; }
+    virtual void resolveReferences() {}
+    virtual void registerReferences(idManager&) {}
 
 private:
     lobject* mOwner = nullptr;

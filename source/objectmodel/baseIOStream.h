@@ -268,16 +268,17 @@ template <typename T, T* (StreamContext::*Getter)() const, void (StreamContext::
 class ScopedStreamField
 {
 public:
-    ScopedStreamField(baseIOStream& stream, T* value) : mStream(stream), mOld((stream.*Getter)())
+    ScopedStreamField(baseIOStream& stream, T* value) : mContext(stream), mOld((mContext.*Getter)())
     {
-        (mStream.*Setter)(value);
+        (mContext.*Setter)(value);
     }
-    ~ScopedStreamField() { (mStream.*Setter)(mOld); }
+    ~ScopedStreamField() { (mContext.*Setter)(mOld); }
     ScopedStreamField(const ScopedStreamField&) = delete;
     ScopedStreamField& operator=(const ScopedStreamField&) = delete;
 
 private:
-    baseIOStream& mStream;
+    // Held as the context itself so the member pointers apply to their own class.
+    StreamContext& mContext;
     T* mOld;
 };
 

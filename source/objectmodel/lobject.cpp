@@ -1442,7 +1442,9 @@ void lobject::registerWithPlan(basePlan*)
 
 int32_t lobject::getLayoutTag() const
 {
-    return 0;
+    // Plan objects belong to the plan's drawing; CAD objects answer their
+    // layout page.
+    return 1;
 }
 
 bool lobject::acceptsPartner(const lobject&) const

@@ -687,6 +687,8 @@ public:
     virtual void registerWithPlan(basePlan* target);
     // Moves the object so that its position becomes the point.
     virtual void moveTo(const Location3& point, VadreView* view);
+    // The layout tag: 1 for plan objects (a layout accepts those), CAD
+    // objects keep their own.
     virtual int32_t getLayoutTag() const;
     // Acceptance of a partner for joining and for editing together.
     virtual bool acceptsPartner(const lobject& other) const;

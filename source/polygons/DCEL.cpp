@@ -5,8 +5,10 @@
 #include <limits>
 #include <cmath>
 #include <numeric>
+#include <type_traits>
 #include <unordered_set>
 
+#include "polygons/DCELWorkVector.h"
 #include "polygons/PlaneSweep.h"
 #include "polygons/PolyOpDiagnostics.h"
 
@@ -14,6 +16,9 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
+// Directions from one vertex closer than this (in pseudoAngle units) are
+// taken as the same direction.
+constexpr double kAngleTieTolerance = 0.75e-10;
 // Bounds on what one operation accepts from its inputs.
 constexpr size_t kMaxInputSegments = 2000000;
 
@@ -30,6 +35,14 @@ int64_t cellKey(int64_t cx, int64_t cy)
 // Coordinates beyond this are refused: the vertex grid turns coordinates
 // divided by its cell size into 64-bit cell numbers.
 constexpr double kMaxCoordinate = 1e15;
+
+// The floor of a cell number (its magnitude is far below 2^63 for the
+// coordinates accepted), without the library call.
+int64_t floorToCell(double v)
+{
+    const int64_t t = static_cast<int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+}
 
 bool finite(const Location& p)
 {
@@ -149,6 +162,73 @@ DCELHalfEdge* DCELEdgePair::outgoingFrom(const DCELVertex* v)
     return &m_half[1];
 }
 
+// --- the merge grid's cells ----------------------------------------------
+
+size_t DCELCellTable::indexOf(int64_t key) const
+{
+    uint64_t h = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    return static_cast<size_t>(h) & (m_entries.size() - 1);
+}
+
+void DCELCellTable::reserve(size_t cells)
+{
+    size_t size = 16;
+    while (size < 2 * cells)
+        size *= 2;
+    if (size <= m_entries.size())
+        return;
+    if (m_used == 0)
+    {
+        m_entries.assign(size, Entry{0, nullptr});
+        return;
+    }
+    std::vector<Entry> old(m_entries.begin(), m_entries.end());
+    m_entries.assign(size, Entry{0, nullptr});
+    m_used = 0;
+    for (const Entry& e : old)
+        if (e.head != nullptr)
+            slot(e.key) = e.head;
+}
+
+void DCELCellTable::clear()
+{
+    std::fill(m_entries.begin(), m_entries.end(), Entry{0, nullptr});
+    m_used = 0;
+}
+
+DCELVertex* DCELCellTable::find(int64_t key) const
+{
+    if (m_entries.empty())
+        return nullptr;
+    for (size_t i = indexOf(key);; i = (i + 1) & (m_entries.size() - 1))
+    {
+        const Entry& e = m_entries[i];
+        if (e.head == nullptr || e.key == key)
+            return e.head;
+    }
+}
+
+DCELVertex*& DCELCellTable::slot(int64_t key)
+{
+    // An entry once used keeps a non-null head (chains only grow), so an
+    // empty head marks a free entry.
+    if (2 * (m_used + 1) > m_entries.size())
+        reserve(m_used + 1 > 8 ? 2 * (m_used + 1) : 8);
+    for (size_t i = indexOf(key);; i = (i + 1) & (m_entries.size() - 1))
+    {
+        Entry& e = m_entries[i];
+        if (e.head != nullptr && e.key == key)
+            return e.head;
+        if (e.head == nullptr)
+        {
+            e.key = key;
+            ++m_used;
+            return e.head;
+        }
+    }
+}
+
 // --- building -------------------------------------------------------------
 
 void DCEL::resetIdCounters()
@@ -156,9 +236,10 @@ void DCEL::resetIdCounters()
     gVertexId = gHalfEdgeId = gEdgePairId = gFaceId = 1;
 }
 
+
 DCEL::DCEL(const std::vector<PolyRegion>& inputs)
 {
-    std::vector<RawSegment> raw;
+    DCELWorkVector<RawSegment> raw;
     size_t total = 0;
     for (const PolyRegion& r : inputs)
     {
@@ -234,8 +315,7 @@ DCEL::DCEL(const std::vector<PolyRegion>& inputs)
         for (const PolyOutline& h : inputs[i].holes)
             addLoop(h, true);
     }
-    m_regions.push_back(DCELRegionSet{inputs.size(), {}, 0});
-    m_outsideRegion = &m_regions.back();
+    m_outsideRegion = internRegion(DCELRegionSet{inputs.size(), {}, 0});
 
     subdivideIntersectingEdges(raw);
     consolidateCoincidentEdges();
@@ -264,17 +344,14 @@ DCELVertex* DCEL::addVertex(const Location& p)
     // A vertex within the tolerance lies in a cell of the range p +- tol: at
     // most two cells each way, usually one.
     const double cell = kDcelPointTolerance * 4.0;
-    const int64_t cx0 = static_cast<int64_t>(std::floor((p.x - kDcelPointTolerance) / cell));
-    const int64_t cx1 = static_cast<int64_t>(std::floor((p.x + kDcelPointTolerance) / cell));
-    const int64_t cy0 = static_cast<int64_t>(std::floor((p.y - kDcelPointTolerance) / cell));
-    const int64_t cy1 = static_cast<int64_t>(std::floor((p.y + kDcelPointTolerance) / cell));
+    const int64_t cx0 = floorToCell((p.x - kDcelPointTolerance) / cell);
+    const int64_t cx1 = floorToCell((p.x + kDcelPointTolerance) / cell);
+    const int64_t cy0 = floorToCell((p.y - kDcelPointTolerance) / cell);
+    const int64_t cy1 = floorToCell((p.y + kDcelPointTolerance) / cell);
     for (int64_t cx = cx0; cx <= cx1; ++cx)
         for (int64_t cy = cy0; cy <= cy1; ++cy)
         {
-            auto it = m_vertexGrid.find(cellKey(cx, cy));
-            if (it == m_vertexGrid.end())
-                continue;
-            for (DCELVertex* v = it->second; v != nullptr; v = v->m_pGridNext)
+            for (DCELVertex* v = m_vertexGrid.find(cellKey(cx, cy)); v != nullptr; v = v->m_pGridNext)
                 if (std::fabs(v->loc.x - p.x) <= kDcelPointTolerance && std::fabs(v->loc.y - p.y) <= kDcelPointTolerance)
                     return v;
         }
@@ -283,9 +360,9 @@ DCELVertex* DCEL::addVertex(const Location& p)
     v->loc = p;
     v->m_index = static_cast<uint32_t>(m_vertexPool.size() - 1);
     m_vertices.push_back(v);
-    const int64_t cx = static_cast<int64_t>(std::floor(p.x / cell));
-    const int64_t cy = static_cast<int64_t>(std::floor(p.y / cell));
-    DCELVertex*& head = m_vertexGrid[cellKey(cx, cy)];
+    const int64_t cx = floorToCell(p.x / cell);
+    const int64_t cy = floorToCell(p.y / cell);
+    DCELVertex*& head = m_vertexGrid.slot(cellKey(cx, cy));
     v->m_pGridNext = head;
     head = v;
     return v;
@@ -350,7 +427,8 @@ public:
         for (size_t c = 1; c < m_start.size(); ++c)
             m_start[c] += m_start[c - 1];
         m_items.resize(listings);
-        std::vector<uint32_t> fill(m_start.begin(), m_start.end() - 1);
+        DCELWorkVector<uint32_t> fill;
+        fill.assign(m_start.begin(), m_start.end() - 1);
         for (size_t i = 0; i < n; ++i)
         {
             const auto [ix0, iy0, ix1, iy1] = cellRange(boxes[i]);
@@ -361,8 +439,15 @@ public:
     }
 
     bool usable() const { return m_usable; }
-    int64_t cellX(double x) const { return std::clamp<int64_t>(static_cast<int64_t>(std::floor((x - m_x0) / m_cell)), 0, m_nx - 1); }
-    int64_t cellY(double y) const { return std::clamp<int64_t>(static_cast<int64_t>(std::floor((y - m_y0) / m_cell)), 0, m_ny - 1); }
+    double originX() const { return m_x0; }
+    double originY() const { return m_y0; }
+    double cellSize() const { return m_cell; }
+    int64_t columns() const { return m_nx; }
+    int64_t rows() const { return m_ny; }
+    // Truncation is the floor for the cells from 0 on, and anything below
+    // cell 0 is clamped to it anyway.
+    int64_t cellX(double x) const { return std::clamp<int64_t>(static_cast<int64_t>((x - m_x0) / m_cell), 0, m_nx - 1); }
+    int64_t cellY(double y) const { return std::clamp<int64_t>(static_cast<int64_t>((y - m_y0) / m_cell), 0, m_ny - 1); }
     std::array<int64_t, 4> cellRange(const DCELBox& b) const
     {
         return {cellX(b.x0 - m_grow), cellY(b.y0 - m_grow), cellX(b.x1 + m_grow), cellY(b.y1 + m_grow)};
@@ -377,8 +462,103 @@ private:
     bool m_usable = true;
     double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
     int64_t m_nx = 1, m_ny = 1;
-    std::vector<uint32_t> m_start;
-    std::vector<uint32_t> m_items;
+    DCELWorkVector<uint32_t> m_start;
+    DCELWorkVector<uint32_t> m_items;
+};
+
+// A stable sort for the short runs the engine sorts by the thousand: an
+// insertion sort when there are few (no working buffer to allocate).
+template <class Iterator, class Less>
+void stableSortSmall(Iterator first, Iterator last, Less less)
+{
+    if (last - first < 2)
+        return;
+    if (last - first > 32)
+    {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    for (auto it = first + 1; it != last; ++it)
+        for (auto j = it; j != first && less(*j, *(j - 1)); --j)
+            std::iter_swap(j, j - 1);
+}
+
+// Sorts the entries by their segment number (below segmentCount), keeping
+// the order of entries of one segment, by counting (no comparisons); then,
+// if asked, each segment's entries by the comparison, again keeping the
+// order of equal ones.
+template <class Entry, class Less>
+void stableSortBySegment(DCELWorkVector<Entry>& entries, size_t segmentCount, Less within)
+{
+    DCELWorkVector<uint32_t> start(segmentCount + 1, 0);
+    for (const Entry& e : entries)
+        ++start[e.seg + 1];
+    for (size_t i = 0; i < segmentCount; ++i)
+        start[i + 1] += start[i];
+    DCELWorkVector<Entry> sorted(entries.size());
+    {
+        DCELWorkVector<uint32_t> fill;
+        fill.assign(start.begin(), start.end() - 1);
+        for (const Entry& e : entries)
+            sorted[fill[e.seg]++] = e;
+    }
+    entries.swap(sorted);
+    if constexpr (!std::is_same_v<Less, std::nullptr_t>)
+        for (size_t i = 0; i < segmentCount; ++i)
+        {
+            const auto first = entries.begin() + static_cast<std::ptrdiff_t>(start[i]);
+            const auto last = entries.begin() + static_cast<std::ptrdiff_t>(start[i + 1]);
+            stableSortSmall(first, last, within);
+        }
+}
+
+// One straight segment lies wholly on one side of the other's line, farther
+// than the tolerance (with a margin for rounding): then they neither cross
+// nor does an end of one lie on the other, and the full tests can be
+// skipped.
+bool linesApart(const SegmentGeometry& a, const SegmentGeometry& b, double tol)
+{
+    const double magnitude = std::max({std::fabs(a.start().x), std::fabs(a.start().y), std::fabs(a.end().x),
+                                       std::fabs(a.end().y), std::fabs(b.start().x), std::fabs(b.start().y),
+                                       std::fabs(b.end().x), std::fabs(b.end().y)});
+    const double slack = tol * 1.01 + 1e-12 * magnitude;
+    auto oneSide = [slack](const SegmentGeometry& line, const SegmentGeometry& other) {
+        const double dx = line.end().x - line.start().x, dy = line.end().y - line.start().y;
+        const double margin = slack * std::sqrt(dx * dx + dy * dy);
+        const double c1 = dx * (other.start().y - line.start().y) - dy * (other.start().x - line.start().x);
+        const double c2 = dx * (other.end().y - line.start().y) - dy * (other.end().x - line.start().x);
+        return (c1 > margin && c2 > margin) || (c1 < -margin && c2 < -margin);
+    };
+    return oneSide(a, b) || oneSide(b, a);
+}
+
+// A finer grid over the area of a segment grid, for vertices. Points
+// outside the area are clamped into its border cells, so a box still finds
+// every point within it.
+class VertexGrid
+{
+public:
+    VertexGrid(const SegmentGrid& grid, int64_t split)
+        : m_x0(grid.originX()), m_y0(grid.originY()), m_cell(grid.cellSize() / static_cast<double>(split)),
+          m_nx(grid.columns() * split), m_ny(grid.rows() * split)
+    {
+    }
+    int64_t cellX(double x) const { return std::clamp<int64_t>(static_cast<int64_t>((x - m_x0) / m_cell), 0, m_nx - 1); }
+    int64_t cellY(double y) const { return std::clamp<int64_t>(static_cast<int64_t>((y - m_y0) / m_cell), 0, m_ny - 1); }
+    // The lowest y of a row's cells (the last row reaches up without end).
+    double rowBottom(int64_t iy) const
+    {
+        if (iy >= m_ny)
+            return 1e300;
+        return iy <= 0 ? -1e300 : m_y0 + static_cast<double>(iy) * m_cell;
+    }
+    size_t cellCount() const { return static_cast<size_t>(m_nx * m_ny); }
+    size_t cellOf(int64_t ix, int64_t iy) const { return static_cast<size_t>(iy * m_nx + ix); }
+    size_t cellOf(double x, double y) const { return cellOf(cellX(x), cellY(y)); }
+
+private:
+    double m_x0, m_y0, m_cell;
+    int64_t m_nx, m_ny;
 };
 
 // A point found on segment seg: a crossing with another segment or an end
@@ -398,23 +578,40 @@ struct ChainEntry
     double t;
     DCELVertex* v;
 };
+
+// A vertex's position beside it, for box tests that do not read the
+// vertex record.
+struct CellVertex
+{
+    double x, y;
+    DCELVertex* v;
+};
+
+// An edge by the indices of its two ends (smaller first).
+struct KeyedEdge
+{
+    uint64_t key;
+    uint32_t index;
+};
 }
 
 void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
 {
     const size_t n = raw.size();
     reportPolyLineOpAssert(n < 0xFFFFFFF0u, "DCEL::DCEL() - too many segments.");
-    std::vector<DCELBox> boxes(n);
+    DCELWorkVector<DCELBox> boxes(n);
     for (size_t i = 0; i < n; ++i)
         boxes[i] = raw[i].geom.box();
 
     // Crossings, and ends of one segment lying on another.
-    std::vector<SegmentFind> crossingFinds;
-    std::vector<SegmentFind> endFinds;
+    DCELWorkVector<SegmentFind> crossingFinds;
+    DCELWorkVector<SegmentFind> endFinds;
     const double tol = kDcelPointTolerance;
     auto testPair = [&](size_t a, size_t b) {
         const SegmentGeometry& ga = raw[a].geom;
         const SegmentGeometry& gb = raw[b].geom;
+        if (!ga.isArc() && !gb.isArc() && linesApart(ga, gb, tol))
+            return;
         Location crossings[2];
         const int found = ga.intersectInto(gb, tol, crossings);
         const uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
@@ -435,20 +632,35 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
     {
         // A pair is tested only in the cell that holds the low corner of
         // the overlap of their grown boxes, so once.
+        // The boxes of a cell are copied side by side first, so the
+        // pair tests read them in order.
         const double g = tol * 0.5;
+        DCELWorkVector<DCELBox> cellBoxes;
         for (size_t c = 0; c < grid.cellCount(); ++c)
-            for (const uint32_t* p = grid.begin(c); p != grid.end(c); ++p)
-                for (const uint32_t* q = p + 1; q != grid.end(c); ++q)
+        {
+            const uint32_t* items = grid.begin(c);
+            const size_t m = static_cast<size_t>(grid.end(c) - items);
+            if (m < 2)
+                continue;
+            cellBoxes.resize(m);
+            for (size_t k = 0; k < m; ++k)
+                cellBoxes[k] = boxes[items[k]];
+            for (size_t p = 0; p + 1 < m; ++p)
+            {
+                const DCELBox bp = cellBoxes[p];
+                for (size_t q = p + 1; q < m; ++q)
                 {
-                    const size_t a = std::min(*p, *q), b = std::max(*p, *q);
-                    if (!boxes[a].overlaps(boxes[b], tol))
+                    const DCELBox& bq = cellBoxes[q];
+                    if (!bp.overlaps(bq, tol))
                         continue;
-                    const double lowX = std::max(boxes[a].x0, boxes[b].x0) - g;
-                    const double lowY = std::max(boxes[a].y0, boxes[b].y0) - g;
+                    const double lowX = std::max(bp.x0, bq.x0) - g;
+                    const double lowY = std::max(bp.y0, bq.y0) - g;
                     if (grid.cellOf(grid.cellX(lowX), grid.cellY(lowY)) != c)
                         continue;
-                    testPair(a, b);
+                    testPair(std::min(items[p], items[q]), std::max(items[p], items[q]));
                 }
+            }
+        }
     }
     else
     {
@@ -468,17 +680,18 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
             }
         }
     }
-    auto byOwner = [](const SegmentFind& x, const SegmentFind& y) {
-        return x.seg != y.seg ? x.seg < y.seg : x.partner < y.partner;
-    };
-    std::stable_sort(crossingFinds.begin(), crossingFinds.end(), byOwner);
-    std::stable_sort(endFinds.begin(), endFinds.end(), byOwner);
+    auto byPartner = [](const SegmentFind& x, const SegmentFind& y) { return x.partner < y.partner; };
+    stableSortBySegment(crossingFinds, n, byPartner);
+    stableSortBySegment(endFinds, n, byPartner);
 
     // Every end and crossing becomes a vertex (merged within the tolerance).
-    std::vector<DCELVertex*> startVtx(n), endVtx(n);
-    std::vector<ChainEntry> inner;
-    inner.reserve(crossingFinds.size() + endFinds.size());
-    m_vertexGrid.reserve(2 * n + crossingFinds.size());
+    DCELWorkVector<DCELVertex*> startVtx(n), endVtx(n);
+    DCELWorkVector<ChainEntry> inner;
+    // Room for a few vertices found on segments later, too.
+    inner.reserve(crossingFinds.size() + endFinds.size() + (crossingFinds.size() + endFinds.size()) / 8 + 16);
+    // Ends are mostly shared by two segments and each crossing was found
+    // from both of its segments.
+    m_vertexGrid.reserve(n + crossingFinds.size() / 2 + endFinds.size() / 2 + 16);
     // Crossings first (they lie on both curves, so an end merged onto one
     // stays on its own curve), then the real ends, then the engine's own cut
     // points, which give way to everything else.
@@ -500,8 +713,8 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
         if (raw[i].endIsCut)
             endVtx[i] = addVertex(raw[i].geom.end());
     }
-    std::stable_sort(inner.begin(), inner.end(), [](const ChainEntry& x, const ChainEntry& y) { return x.seg < y.seg; });
-    std::vector<size_t> innerStart(n + 1, 0);
+    stableSortBySegment(inner, n, nullptr);
+    DCELWorkVector<size_t> innerStart(n + 1, 0);
     for (const ChainEntry& c : inner)
         ++innerStart[c.seg + 1];
     for (size_t i = 0; i < n; ++i)
@@ -510,11 +723,9 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
     // A vertex that merging or a crossing put within the tolerance of a
     // segment it does not end splits that segment too, so that no edge
     // passes through a vertex.
-    std::vector<ChainEntry> extra;
+    DCELWorkVector<ChainEntry> extra;
     auto checkVertex = [&](size_t i, DCELVertex* v) {
-        const DCELBox& b = boxes[i];
-        if (v->loc.x < b.x0 - tol || v->loc.x > b.x1 + tol || v->loc.y < b.y0 - tol || v->loc.y > b.y1 + tol ||
-            v == startVtx[i] || v == endVtx[i])
+        if (v == startVtx[i] || v == endVtx[i])
             return;
         const SegmentGeometry& g = raw[i].geom;
         if (!g.isArc())
@@ -535,29 +746,63 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
     };
     if (grid.usable())
     {
-        // Each vertex goes to its one cell; each segment asks the cells its
-        // grown box touches.
-        std::vector<uint32_t> cellStart(grid.cellCount() + 1, 0);
+        // Each vertex goes to its one cell of a grid finer than the
+        // segments' one; each segment asks, row by row, the cells that
+        // the band of the tolerance around it can reach (its grown box for
+        // an arc or a nearly level line). The rows only narrow the search:
+        // checkVertex decides.
+        // Up to four times finer each way, with no more cells than vertices.
+        const double perCell = static_cast<double>(m_vertices.size()) / static_cast<double>(grid.cellCount());
+        const VertexGrid vgrid(grid, std::clamp<int64_t>(static_cast<int64_t>(std::sqrt(perCell)), 1, 4));
+        DCELWorkVector<uint32_t> cellStart(vgrid.cellCount() + 1, 0);
         for (DCELVertex* v : m_vertices)
-            ++cellStart[grid.cellOf(grid.cellX(v->loc.x), grid.cellY(v->loc.y)) + 1];
+            ++cellStart[vgrid.cellOf(v->loc.x, v->loc.y) + 1];
         for (size_t c = 1; c < cellStart.size(); ++c)
             cellStart[c] += cellStart[c - 1];
-        std::vector<DCELVertex*> byCell(m_vertices.size());
-        std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+        // Positions are kept beside the vertices, so the box test does not
+        // read the vertex records.
+        DCELWorkVector<CellVertex> byCell(m_vertices.size());
+        DCELWorkVector<uint32_t> fill;
+        fill.assign(cellStart.begin(), cellStart.end() - 1);
         for (DCELVertex* v : m_vertices)
-            byCell[fill[grid.cellOf(grid.cellX(v->loc.x), grid.cellY(v->loc.y))]++] = v;
+            byCell[fill[vgrid.cellOf(v->loc.x, v->loc.y)]++] = {v->loc.x, v->loc.y, v};
         for (size_t i = 0; i < n; ++i)
         {
             const DCELBox& b = boxes[i];
-            const int64_t ix0 = grid.cellX(b.x0 - tol), ix1 = grid.cellX(b.x1 + tol);
-            const int64_t iy0 = grid.cellY(b.y0 - tol), iy1 = grid.cellY(b.y1 + tol);
+            const double bx0 = b.x0 - tol, bx1 = b.x1 + tol, by0 = b.y0 - tol, by1 = b.y1 + tol;
+            const SegmentGeometry& g = raw[i].geom;
+            const double dx = g.end().x - g.start().x, dy = g.end().y - g.start().y;
+            // Off the line by more than the tolerance means off by more than
+            // this sideways.
+            const bool narrow = !g.isArc() && std::fabs(dy) > 0.25 * std::fabs(dx);
+            const double side = narrow ? tol * std::hypot(dx, dy) / std::fabs(dy) * 1.01 + tol : 0.0;
+            const int64_t iy0 = vgrid.cellY(by0), iy1 = vgrid.cellY(by1);
             for (int64_t iy = iy0; iy <= iy1; ++iy)
+            {
+                double x0 = bx0, x1 = bx1;
+                if (narrow)
+                {
+                    const double ya = std::max(by0, vgrid.rowBottom(iy)), yb = std::min(by1, vgrid.rowBottom(iy + 1));
+                    const double xa = g.start().x + dx * (ya - g.start().y) / dy;
+                    const double xb = g.start().x + dx * (yb - g.start().y) / dy;
+                    x0 = std::max(bx0, std::min(xa, xb) - side);
+                    x1 = std::min(bx1, std::max(xa, xb) + side);
+                    if (x0 > x1)
+                        continue;
+                }
+                const int64_t ix0 = vgrid.cellX(x0), ix1 = vgrid.cellX(x1);
                 for (int64_t ix = ix0; ix <= ix1; ++ix)
                 {
-                    const size_t c = grid.cellOf(ix, iy);
+                    const size_t c = vgrid.cellOf(ix, iy);
                     for (uint32_t k = cellStart[c]; k < cellStart[c + 1]; ++k)
-                        checkVertex(i, byCell[k]);
+                    {
+                        const CellVertex& cv = byCell[k];
+                        if (cv.x < bx0 || cv.x > bx1 || cv.y < by0 || cv.y > by1)
+                            continue;
+                        checkVertex(i, cv.v);
+                    }
                 }
+            }
         }
     }
     else
@@ -573,7 +818,12 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
             auto it = std::lower_bound(byX.begin(), byX.end(), b.x0 - tol,
                                        [](const auto& entry, double x) { return entry.first < x; });
             for (; it != byX.end() && it->first <= b.x1 + tol; ++it)
+            {
+                const Location& p = it->second->loc;
+                if (p.y < b.y0 - tol || p.y > b.y1 + tol)
+                    continue;
                 checkVertex(i, it->second);
+            }
         }
     }
     if (!extra.empty())
@@ -586,7 +836,7 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
                                 [](const ChainEntry& x, const ChainEntry& y) { return x.seg == y.seg && x.v == y.v; }),
                     extra.end());
         inner.insert(inner.end(), extra.begin(), extra.end());
-        std::stable_sort(inner.begin(), inner.end(), [](const ChainEntry& x, const ChainEntry& y) { return x.seg < y.seg; });
+        stableSortBySegment(inner, n, nullptr);
         std::fill(innerStart.begin(), innerStart.end(), 0);
         for (const ChainEntry& c : inner)
             ++innerStart[c.seg + 1];
@@ -603,7 +853,7 @@ void DCEL::subdivideIntersectingEdges(std::vector<RawSegment>& raw)
         // in order along the segment.
         const auto first = inner.begin() + static_cast<std::ptrdiff_t>(innerStart[i]);
         const auto last = inner.begin() + static_cast<std::ptrdiff_t>(innerStart[i + 1]);
-        std::stable_sort(first, last, [](const ChainEntry& x, const ChainEntry& y) { return x.t < y.t; });
+        stableSortSmall(first, last, [](const ChainEntry& x, const ChainEntry& y) { return x.t < y.t; });
         chain.clear();
         chain.push_back(startVtx[i]);
         for (auto it = first; it != last; ++it)
@@ -639,14 +889,9 @@ void DCEL::consolidateCoincidentEdges()
 {
     // Edges with the same two end vertices, grouped by a sort instead of a
     // map; within a group the edges keep their list order.
-    struct Keyed
-    {
-        uint64_t key;
-        uint32_t index;
-    };
-    std::vector<Keyed> keyed;
+    DCELWorkVector<KeyedEdge> keyed;
     keyed.reserve(m_edgePairs.size());
-    std::vector<char> drop(m_edgePairs.size(), 0);
+    DCELWorkVector<char> drop(m_edgePairs.size(), 0);
     for (size_t i = 0; i < m_edgePairs.size(); ++i)
     {
         DCELEdgePair* e = m_edgePairs[i];
@@ -660,7 +905,7 @@ void DCEL::consolidateCoincidentEdges()
         keyed.push_back({(lo << 32) | hi, static_cast<uint32_t>(i)});
     }
     std::sort(keyed.begin(), keyed.end(),
-              [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
+              [](const KeyedEdge& a, const KeyedEdge& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
     const double tol = 4.0 * kDcelPointTolerance;
     std::vector<DCELEdgePair*> group;
     for (size_t g = 0; g < keyed.size();)
@@ -853,9 +1098,8 @@ const DCELRegionSet* DCEL::crossInto(const DCELRegionSet* from, const DCELHalfEd
         else
             next.inside.insert(it, a.faceId);
     }
-    next.serial = static_cast<uint32_t>(m_regions.size());
-    m_regions.push_back(std::move(next));
-    const DCELRegionSet* made = &m_regions.back();
+    // One record per distinct set of inputs, however many ways lead to it.
+    const DCELRegionSet* made = internRegion(std::move(next));
     if (crossed->m_crossing.size() == 1)
     {
         m_crossingCache.emplace(cacheKey, made);
@@ -864,40 +1108,55 @@ const DCELRegionSet* DCEL::crossInto(const DCELRegionSet* from, const DCELHalfEd
     return made;
 }
 
+const DCELRegionSet* DCEL::internRegion(DCELRegionSet&& region)
+{
+    uint64_t hash = 1469598103934665603ull ^ region.inside.size();
+    for (int32_t input : region.inside)
+        hash = (hash ^ static_cast<uint32_t>(input)) * 1099511628211ull;
+    const auto [first, last] = m_regionIndex.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+        if (it->second->inside == region.inside)
+            return it->second;
+    region.serial = static_cast<uint32_t>(m_regions.size());
+    m_regions.push_back(std::move(region));
+    const DCELRegionSet* made = &m_regions.back();
+    m_regionIndex.emplace(hash, made);
+    return made;
+}
+
 void DCEL::rebuildIncidence()
 {
-    std::vector<uint32_t> degree(m_vertexPool.size(), 0);
+    // Count each vertex's edges, give it its stretch of the shared array,
+    // then fill the stretches in edge order.
+    for (DCELVertex* v : m_vertices)
+        v->m_outgoing = {};
     for (DCELEdgePair* e : m_edgePairs)
     {
-        ++degree[e->m_pVtx1->m_index];
-        ++degree[e->m_pVtx2->m_index];
+        ++e->m_pVtx1->m_outgoing.m_count;
+        ++e->m_pVtx2->m_outgoing.m_count;
     }
+    m_outgoingStore.assign(2 * m_edgePairs.size(), nullptr);
+    DCELHalfEdge** next = m_outgoingStore.data();
     for (DCELVertex* v : m_vertices)
     {
-        v->m_outgoing.clear();
-        v->m_outgoing.reserve(degree[v->m_index]);
+        v->m_outgoing.m_first = next;
+        next += v->m_outgoing.m_count;
+        v->m_outgoing.m_count = 0;
     }
     for (DCELEdgePair* e : m_edgePairs)
     {
-        e->m_pVtx1->m_outgoing.push_back(&e->m_half[0]);
-        e->m_pVtx2->m_outgoing.push_back(&e->m_half[1]);
+        DCELOutgoing& o1 = e->m_pVtx1->m_outgoing;
+        o1.m_first[o1.m_count++] = &e->m_half[0];
+        DCELOutgoing& o2 = e->m_pVtx2->m_outgoing;
+        o2.m_first[o2.m_count++] = &e->m_half[1];
     }
-    // Vertices left without edges take no part.
-    std::vector<DCELVertex*> kept;
-    kept.reserve(m_vertices.size());
-    bool dropped = false;
-    for (DCELVertex* v : m_vertices)
+    // Vertices left without edges take no part (they stay in the pool
+    // until the DCEL goes).
+    const auto firstDropped = std::remove_if(m_vertices.begin(), m_vertices.end(),
+                                             [](const DCELVertex* v) { return v->m_outgoing.empty(); });
+    if (firstDropped != m_vertices.end())
     {
-        if (v->m_outgoing.empty())
-        {
-            dropped = true; // stays in the pool until the DCEL goes
-            continue;
-        }
-        kept.push_back(v);
-    }
-    if (dropped)
-    {
-        m_vertices = std::move(kept);
+        m_vertices.erase(firstDropped, m_vertices.end());
         m_vertexGrid.clear();
         m_sweepValid = false;
     }
@@ -940,10 +1199,12 @@ std::vector<DCELVertex*> DCEL::orderVerticesForSweep()
 
 void DCEL::updateIncidentEdgeConnections(DCELVertex* v)
 {
-    std::vector<DCELHalfEdge*>& out = v->m_outgoing;
+    const DCELOutgoing& out = v->m_outgoing;
     reportPolyLineOpAssert(!out.empty(),
                            "DCELVertex::updateIncidentEdgeConnections() - expected vertex to have incident edge pairs.");
-    if (out.size() > 1)
+    // Two edges make the same cycle links in either order; more are
+    // ordered by direction (then by curvature: the one bending right first).
+    if (out.size() > 2)
     {
         struct Key
         {
@@ -951,24 +1212,34 @@ void DCEL::updateIncidentEdgeConnections(DCELVertex* v)
             double curvature;
             DCELHalfEdge* he;
         };
-        std::vector<Key> keys;
-        keys.reserve(out.size());
-        for (DCELHalfEdge* he : out)
+        std::array<Key, 8> small;
+        std::vector<Key> large;
+        Key* keys = small.data();
+        if (out.size() > small.size())
         {
-            const SegmentGeometry g = he->geometry();
-            double a = g.tangentAngleAtStart();
-            if (a > kTwoPi - 1e-12)
-                a = 0.0;
-            keys.push_back({a, g.curvature(), he});
+            large.resize(out.size());
+            keys = large.data();
         }
-        std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
-            if (std::fabs(x.angle - y.angle) > 1e-10)
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            DCELHalfEdge* he = out[i];
+            const DCELEdgePair* e = he->m_pEdgePair;
+            const SegmentGeometry& g = e->m_geometry;
+            const bool forward = he == &e->m_half[0];
+            Location d = forward ? g.tangentAtStart() : g.reversed().tangentAtStart();
+            double a = pseudoAngle(d.x, d.y);
+            if (a > 4.0 - 1e-12)
+                a = 0.0;
+            keys[i] = {a, forward ? g.curvature() : -g.curvature(), he};
+        }
+        std::sort(keys, keys + out.size(), [](const Key& x, const Key& y) {
+            if (std::fabs(x.angle - y.angle) > kAngleTieTolerance)
                 return x.angle < y.angle;
             if (x.curvature != y.curvature)
                 return x.curvature < y.curvature;
             return x.he->id < y.he->id;
         });
-        for (size_t i = 0; i < keys.size(); ++i)
+        for (size_t i = 0; i < out.size(); ++i)
             out[i] = keys[i].he;
     }
     // Each incoming half-edge continues with the next outgoing one
@@ -1028,14 +1299,19 @@ std::vector<DCELHalfEdge*> DCEL::findBoundaryCycles() const
 
 void DCEL::checkCycleRegions() const
 {
-    for (DCELHalfEdge* start : findBoundaryCycles())
-    {
-        const DCELRegionSet* first = start->m_pFaceSet;
-        reportPolyLineOpAssert(first != nullptr, "DCEL::planeSweep() - a half-edge was never reached by the sweep.");
-        for (DCELHalfEdge* cur = start->m_pNextEdge; cur != start; cur = cur->m_pNextEdge)
-            reportPolyLineOpAssert(cur->m_pFaceSet == first || (cur->m_pFaceSet && *cur->m_pFaceSet == *first),
+    // Each half-edge is the next of exactly one other, so the cycles all
+    // close; one region per cycle holds when every half-edge agrees with
+    // its next.
+    for (DCELEdgePair* e : m_edgePairs)
+        for (const DCELHalfEdge& h : e->m_half)
+        {
+            const DCELRegionSet* here = h.m_pFaceSet;
+            reportPolyLineOpAssert(here != nullptr, "DCEL::planeSweep() - a half-edge was never reached by the sweep.");
+            reportPolyLineOpAssert(h.m_pNextEdge != nullptr, "DCEL::findBoundaryCycles() - disconnected loop.");
+            const DCELRegionSet* next = h.m_pNextEdge->m_pFaceSet;
+            reportPolyLineOpAssert(next == here || (next != nullptr && *next == *here),
                                    "DCEL::planeSweep() - one boundary cycle borders different regions.");
-    }
+        }
 }
 
 // --- output ---------------------------------------------------------------
@@ -1113,7 +1389,7 @@ std::vector<PolyRegion> DCEL::recomputeFaces(const AttributeManager& filter, int
         return mode == 1 ? m : !m;
     };
     // The kept half-edges bound a selected region against one that is not.
-    std::vector<DCELHalfEdge*> kept;
+    DCELWorkVector<DCELHalfEdge*> kept;
     for (DCELEdgePair* e : m_edgePairs)
         for (DCELHalfEdge& h : e->m_half)
         {
@@ -1127,7 +1403,7 @@ std::vector<PolyRegion> DCEL::recomputeFaces(const AttributeManager& filter, int
     for (DCELHalfEdge* he : kept)
     {
         DCELVertex* v = he->destination();
-        const std::vector<DCELHalfEdge*>& out = v->m_outgoing;
+        const DCELOutgoing& out = v->m_outgoing;
         const auto it = std::find(out.begin(), out.end(), he->coEdge());
         reportPolyLineOpAssert(it != out.end(), "DCELVertex::updateIncidentEdgeConnections() - bad previous or next edge.");
         const size_t j = static_cast<size_t>(it - out.begin());
@@ -1231,4 +1507,24 @@ std::vector<PolyRegion> DCEL::recomputeFaces(const AttributeManager& filter, int
         m_faces.push_back(f);
     }
     return result;
+}
+
+void DCEL::releaseWorkingMemory()
+{
+    DCELBlockCache<DCELVertex>::release();
+    DCELBlockCache<DCELEdgePair>::release();
+    DCELWorkVector<SweepNode>::releaseKept();
+    DCELWorkVector<DCELVertex*>::releaseKept();
+    DCELWorkVector<DCELEdgePair*>::releaseKept();
+    DCELWorkVector<DCELHalfEdge*>::releaseKept();
+    DCELWorkVector<DCELBox>::releaseKept();
+    DCELWorkVector<uint32_t>::releaseKept();
+    DCELWorkVector<size_t>::releaseKept();
+    DCELWorkVector<char>::releaseKept();
+    DCELWorkVector<RawSegment>::releaseKept();
+    DCELWorkVector<SegmentFind>::releaseKept();
+    DCELWorkVector<ChainEntry>::releaseKept();
+    DCELWorkVector<CellVertex>::releaseKept();
+    DCELWorkVector<KeyedEdge>::releaseKept();
+    DCELWorkVector<DCELCellTable::Entry>::releaseKept();
 }

@@ -23,10 +23,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "polygons/DCELWorkVector.h"
 #include "polygons/PolyRegion.h"
 #include "polygons/SegmentGeometry.h"
 
 class DCELEdgePair;
+class DCELVertex;
 class DCELHalfEdge;
 class DCELFace;
 class EventPointHandler;
@@ -76,7 +78,8 @@ public:
 };
 
 // The crossing entries of a half-edge: nearly always one, so up to two are
-// held in place and only more go to the heap.
+// held in place and only more go to the heap (behind one pointer, so the
+// list stays small in every edge record).
 class DCELCrossingList
 {
 public:
@@ -86,42 +89,61 @@ public:
         for (const DCELAttribute& a : entries)
             push_back(a);
     }
+    DCELCrossingList(const DCELCrossingList& other) { *this = other; }
+    DCELCrossingList(DCELCrossingList&&) noexcept = default;
+    DCELCrossingList& operator=(DCELCrossingList&&) noexcept = default;
+    DCELCrossingList& operator=(const DCELCrossingList& other)
+    {
+        if (this == &other)
+            return *this;
+        m_inline[0] = other.m_inline[0];
+        m_inline[1] = other.m_inline[1];
+        m_count = other.m_count;
+        m_spill.reset();
+        if (other.spilled())
+            m_spill = std::make_unique<std::vector<DCELAttribute>>(*other.m_spill);
+        return *this;
+    }
 
-    size_t size() const { return m_spill.empty() ? m_count : m_spill.size(); }
+    size_t size() const { return spilled() ? m_spill->size() : m_count; }
     bool empty() const { return size() == 0; }
-    const DCELAttribute* begin() const { return m_spill.empty() ? m_inline : m_spill.data(); }
+    const DCELAttribute* begin() const { return spilled() ? m_spill->data() : m_inline; }
     const DCELAttribute* end() const { return begin() + size(); }
     const DCELAttribute& operator[](size_t i) const { return begin()[i]; }
     void push_back(const DCELAttribute& a)
     {
-        if (m_spill.empty() && m_count < 2)
+        if (!spilled() && m_count < 2)
         {
             m_inline[m_count++] = a;
             return;
         }
-        if (m_spill.empty())
+        if (!spilled())
         {
-            m_spill.assign(m_inline, m_inline + m_count);
+            if (!m_spill)
+                m_spill = std::make_unique<std::vector<DCELAttribute>>();
+            m_spill->assign(m_inline, m_inline + m_count);
             m_count = 0;
         }
-        m_spill.push_back(a);
+        m_spill->push_back(a);
     }
     void erase(const DCELAttribute* at)
     {
-        if (m_spill.empty())
+        if (!spilled())
         {
             for (size_t i = static_cast<size_t>(at - m_inline); i + 1 < m_count; ++i)
                 m_inline[i] = m_inline[i + 1];
             --m_count;
             return;
         }
-        m_spill.erase(m_spill.begin() + (at - m_spill.data()));
+        m_spill->erase(m_spill->begin() + (at - m_spill->data()));
     }
 
 private:
+    bool spilled() const { return m_spill && !m_spill->empty(); }
+
     DCELAttribute m_inline[2];
+    std::unique_ptr<std::vector<DCELAttribute>> m_spill;
     uint8_t m_count = 0;
-    std::vector<DCELAttribute> m_spill;
 };
 
 // Adds the other crossing entries to a half-edge's own (used when
@@ -129,13 +151,54 @@ private:
 void mergeCrossingAttributes(std::vector<DCELAttribute>& into, const std::vector<DCELAttribute>& other);
 void mergeCrossingAttributes(DCELCrossingList& into, const DCELCrossingList& other);
 
+// The half-edges leaving one vertex: a stretch of the DCEL's one shared
+// array (no allocation per vertex).
+class DCELOutgoing
+{
+public:
+    DCELHalfEdge** begin() const { return m_first; }
+    DCELHalfEdge** end() const { return m_first + m_count; }
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    DCELHalfEdge*& operator[](size_t i) const { return m_first[i]; }
+
+    DCELHalfEdge** m_first = nullptr;
+    uint32_t m_count = 0;
+};
+
+// Vertices by cell of the merge grid: an open-addressing table of chain
+// heads (the chains run through DCELVertex::m_pGridNext).
+class DCELCellTable
+{
+public:
+    void reserve(size_t cells);
+    void clear();
+    // The head of the cell's chain (null when empty).
+    DCELVertex* find(int64_t key) const;
+    // The head slot of the cell's chain, made empty when new.
+    DCELVertex*& slot(int64_t key);
+
+    struct Entry
+    {
+        int64_t key;
+        DCELVertex* head;
+    };
+
+private:
+    size_t indexOf(int64_t key) const;
+    void grow();
+
+    DCELWorkVector<Entry> m_entries;
+    size_t m_used = 0;
+};
+
 class DCELVertex
 {
 public:
     int32_t id = 0;
     Location loc;
     // Half-edges leaving this vertex, counter-clockwise by direction.
-    std::vector<DCELHalfEdge*> m_outgoing;
+    DCELOutgoing m_outgoing;
     // Place in the sweep order (0 first); -1 until a sweep ordered it.
     int32_t m_eventRank = -1;
     // The edges immediately left and right of the vertex at its sweep event
@@ -151,11 +214,9 @@ public:
 class DCELHalfEdge
 {
 public:
-    int32_t id = 0;
     DCELEdgePair* m_pEdgePair = nullptr;
     DCELHalfEdge* m_pNextEdge = nullptr;
     DCELHalfEdge* m_pPrevEdge = nullptr;
-    DCELFace* m_pIncidentFace = nullptr;
     // The region on this half-edge's right (owned by the DCEL); null until
     // the overlay has run.
     const DCELRegionSet* m_pFaceSet = nullptr;
@@ -166,6 +227,7 @@ public:
     DCELCrossingList m_crossing;
     // Working marks of the face recomputation.
     DCELHalfEdge* m_pKeptNext = nullptr;
+    int32_t id = 0;
     bool m_kept = false;
     bool m_done = false;
 
@@ -221,27 +283,109 @@ public:
     AttributeManager attributes;
 };
 
+// Memory kept by a thread between engine runs: blocks a finished run gave
+// back are handed to the next run, so repeated operations (a union of many
+// operands runs the engine many times) reuse memory already mapped instead
+// of asking the system for fresh pages each time. Holds at most
+// kMaxKeptBytes per record type; sanitizer builds keep nothing, so a stale
+// record is always caught there.
+template <class T>
+class DCELBlockCache
+{
+public:
+    static constexpr size_t kMaxKeptBytes = size_t{32} << 20;
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kKeep = false;
+#else
+    static constexpr bool kKeep = true;
+#endif
+
+    // A block of count records, each as its default constructor makes it.
+    static std::unique_ptr<T[]> take(size_t count)
+    {
+        std::vector<Kept>& kept = list();
+        for (size_t i = kept.size(); i-- > 0;)
+            if (kept[i].count == count)
+            {
+                std::unique_ptr<T[]> block = std::move(kept[i].block);
+                kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+                bytes() -= count * sizeof(T);
+                for (size_t k = 0; k < count; ++k)
+                    block[k] = T();
+                return block;
+            }
+        return std::make_unique<T[]>(count);
+    }
+
+    static void give(std::unique_ptr<T[]> block, size_t count)
+    {
+        if (!kKeep || bytes() + count * sizeof(T) > kMaxKeptBytes)
+            return;
+        bytes() += count * sizeof(T);
+        list().push_back({std::move(block), count});
+    }
+
+    // Lets every kept block go.
+    static void release()
+    {
+        list().clear();
+        bytes() = 0;
+    }
+
+private:
+    struct Kept
+    {
+        std::unique_ptr<T[]> block;
+        size_t count;
+    };
+    static std::vector<Kept>& list()
+    {
+        thread_local std::vector<Kept> kept;
+        return kept;
+    }
+    static size_t& bytes()
+    {
+        thread_local size_t total = 0;
+        return total;
+    }
+};
+
 // Records made in blocks (growing from 64 to 4096 records), handed out in
-// order and kept at fixed addresses until the pool goes.
+// order and kept at fixed addresses until the pool goes; the blocks then go
+// back to the thread's block cache.
 template <class T>
 class DCELRecordPool
 {
 public:
+    DCELRecordPool() = default;
+    DCELRecordPool(const DCELRecordPool&) = delete;
+    DCELRecordPool& operator=(const DCELRecordPool&) = delete;
+    ~DCELRecordPool()
+    {
+        for (Block& b : m_blocks)
+            DCELBlockCache<T>::give(std::move(b.records), b.count);
+    }
+
     T& emplace()
     {
         if (m_used == m_blockSize)
         {
             m_blockSize = m_blocks.empty() ? 64 : std::min<size_t>(m_blockSize * 2, 4096);
-            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(m_blockSize));
+            m_blocks.push_back({DCELBlockCache<T>::take(m_blockSize), m_blockSize});
             m_used = 0;
         }
         ++m_count;
-        return m_blocks.back()[m_used++];
+        return m_blocks.back().records[m_used++];
     }
     size_t size() const { return m_count; }
 
 private:
-    std::vector<std::unique_ptr<T[]>> m_blocks;
+    struct Block
+    {
+        std::unique_ptr<T[]> records;
+        size_t count;
+    };
+    std::vector<Block> m_blocks;
     size_t m_blockSize = 0;
     size_t m_used = 0;
     size_t m_count = 0;
@@ -306,6 +450,9 @@ public:
 
     // The engine's id counters; the operations set them to 1 before a run.
     static void resetIdCounters();
+    // Lets the memory this thread keeps from run to run go (see
+    // DCELBlockCache).
+    static void releaseWorkingMemory();
 
 private:
     struct RawSegment
@@ -321,22 +468,28 @@ private:
     };
 
     DCELVertex* addVertex(const Location& p);
+    // The region's own record, or the one already made for the same set.
+    const DCELRegionSet* internRegion(DCELRegionSet&& region);
     DCELEdgePair* newEdgePair();
     void subdivideIntersectingEdges(std::vector<RawSegment>& raw);
     void consolidateCoincidentEdges();
 
     DCELRecordPool<DCELVertex> m_vertexPool;
     DCELRecordPool<DCELEdgePair> m_edgePool;
-    std::vector<DCELVertex*> m_vertices;
-    std::vector<DCELEdgePair*> m_edgePairs;
+    DCELWorkVector<DCELVertex*> m_vertices;
+    DCELWorkVector<DCELEdgePair*> m_edgePairs;
     std::vector<DCELFace*> m_faces;
     std::deque<DCELRegionSet> m_regions;
     const DCELRegionSet* m_outsideRegion = nullptr;
     // Regions already made by crossing one input's boundary from a region,
     // keyed by (region serial << 32 | input).
     std::unordered_map<uint64_t, const DCELRegionSet*> m_crossingCache;
+    // The regions by a hash of their sets.
+    std::unordered_multimap<uint64_t, const DCELRegionSet*> m_regionIndex;
     // Vertices by cell of the merge grid (chained through m_pGridNext).
-    std::unordered_map<int64_t, DCELVertex*> m_vertexGrid;
+    DCELCellTable m_vertexGrid;
+    // Every vertex's outgoing half-edges, vertex after vertex.
+    DCELWorkVector<DCELHalfEdge*> m_outgoingStore;
     AttributeManager m_inputAttributes;
     AttributeManager m_outsideAttributes;
     bool m_overlaid = false;

@@ -8,28 +8,21 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
-// Direction of an edge leaving its upper end, for the left-to-right order
-// below the vertex: (-pi, 0], down-left first; slightly upward counts as
-// horizontal.
-double downwardAngle(const SegmentGeometry& g)
+// Order of an edge leaving its upper end below the vertex: from -2 (left)
+// through -1 (straight down) to 0 (right), growing with the angle of its
+// direction; slightly upward counts as horizontal.
+double downwardKey(const Location& d)
 {
-    const double a = g.tangentAngleAtStart();
-    const double dx = std::cos(a);
-    const double dy = std::min(0.0, std::sin(a));
-    double angle = std::atan2(dy, dx);
-    if (angle >= kPi)
-        angle -= 2.0 * kPi;
-    if (dy == 0.0 && dx < 0.0)
-        angle = -kPi;
-    return angle;
+    const double dy = std::min(0.0, d.y);
+    const double s = std::fabs(d.x) - dy;
+    if (s == 0.0)
+        return 0.0;
+    const double q = dy / s; // in [-1, 0]
+    return d.x >= 0.0 ? q : -2.0 - q;
 }
 
-SegmentGeometry leavingGeometry(const DCELEdgePair* e, const DCELVertex* v)
-{
-    return v == e->m_pVtx1 ? e->m_geometry : e->m_geometry.reversed();
-}
+// Directions closer than this (in key units) are taken as the same.
+constexpr double kKeyTieTolerance = 0.75e-10;
 }
 
 // --- status ---------------------------------------------------------------
@@ -69,9 +62,20 @@ void SweepStatus::rotateUp(SweepNode* x)
 
 SweepNode* SweepStatus::insertAfter(SweepNode* pos, DCELEdgePair* edge)
 {
-    reportPolyLineOpAssert(m_pool.size() < m_pool.capacity(), "SweepStatus::insertAfter() - status is full.");
-    m_pool.emplace_back();
-    SweepNode* node = &m_pool.back();
+    // Nodes of edges that left the status are used again, so the pool holds
+    // only as many nodes as the status ever held at once.
+    SweepNode* node = m_free;
+    if (node != nullptr)
+    {
+        m_free = node->next;
+        *node = SweepNode();
+    }
+    else
+    {
+        reportPolyLineOpAssert(m_pool.size() < m_pool.capacity(), "SweepStatus::insertAfter() - status is full.");
+        m_pool.emplace_back();
+        node = &m_pool.back();
+    }
     node->edge = edge;
     m_seed ^= m_seed << 13;
     m_seed ^= m_seed >> 17;
@@ -134,8 +138,10 @@ void SweepStatus::erase(SweepNode* node)
         m_first = node->next;
     if (node->next)
         node->next->prev = node->prev;
-    node->parent = node->prev = node->next = nullptr;
+    node->parent = node->prev = nullptr;
     node->edge = nullptr;
+    node->next = m_free;
+    m_free = node;
     --m_size;
 }
 
@@ -190,16 +196,19 @@ bool edgeLeavesLeftOf(const DCELEdgePair* a, const DCELEdgePair* b, const DCELVe
 {
     if (a == nullptr || b == nullptr || a == b)
         return false;
-    const SegmentGeometry ga = leavingGeometry(a, v);
-    const SegmentGeometry gb = leavingGeometry(b, v);
-    const double angleA = downwardAngle(ga);
-    const double angleB = downwardAngle(gb);
-    if (std::fabs(angleA - angleB) > 1e-10)
-        return angleA < angleB;
+    const bool forwardA = v == a->m_pVtx1, forwardB = v == b->m_pVtx1;
+    const SegmentGeometry& ga = a->m_geometry;
+    const SegmentGeometry& gb = b->m_geometry;
+    const double keyA = downwardKey(forwardA ? ga.tangentAtStart() : ga.reversed().tangentAtStart());
+    const double keyB = downwardKey(forwardB ? gb.tangentAtStart() : gb.reversed().tangentAtStart());
+    if (std::fabs(keyA - keyB) > kKeyTieTolerance)
+        return keyA < keyB;
     // Equal directions: the one bending left (clockwise when running down)
     // lies left below the vertex.
-    if (ga.curvature() != gb.curvature())
-        return ga.curvature() < gb.curvature();
+    const double curvA = forwardA ? ga.curvature() : -ga.curvature();
+    const double curvB = forwardB ? gb.curvature() : -gb.curvature();
+    if (curvA != curvB)
+        return curvA < curvB;
     return a->id < b->id;
 }
 

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "polygons/DCELWorkVector.h"
+
 class DCEL;
 class DCELEdgePair;
 class DCELRegionSet;
@@ -62,7 +64,9 @@ public:
 private:
     void rotateUp(SweepNode* x);
 
-    std::vector<SweepNode> m_pool;
+    DCELWorkVector<SweepNode> m_pool;
+    // Nodes taken out of the status, chained through next.
+    SweepNode* m_free = nullptr;
     SweepNode* m_root = nullptr;
     SweepNode* m_first = nullptr;
     size_t m_size = 0;

@@ -145,15 +145,19 @@ std::vector<PolyRegion> runPolyOpAttempt(PolyOpType kind, const std::vector<Poly
 {
     const double rad = retryDegrees(retry) * 3.14159265358979323846 / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
-    std::vector<PolyRegion> working;
-    working.reserve(a.size() + b.size());
-    for (const PolyRegion& r : a)
-        working.push_back(r);
-    for (const PolyRegion& r : b)
-        working.push_back(r);
-    if (rad != 0.0)
-        for (PolyRegion& r : working)
-            r.rotate(c, s);
+    // The operands go in as they are unless they must be turned or joined
+    // into one list.
+    std::vector<PolyRegion> copies;
+    if (rad != 0.0 || !b.empty())
+    {
+        copies.reserve(a.size() + b.size());
+        copies.insert(copies.end(), a.begin(), a.end());
+        copies.insert(copies.end(), b.begin(), b.end());
+        if (rad != 0.0)
+            for (PolyRegion& r : copies)
+                r.rotate(c, s);
+    }
+    const std::vector<PolyRegion>& working = copies.empty() ? a : copies;
 
     DCEL::resetIdCounters();
     DCEL dcel(working);

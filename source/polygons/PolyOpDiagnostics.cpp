@@ -20,6 +20,11 @@ const std::string& reportPolyLineOpAssert(bool condition, const std::string& mes
     return message;
 }
 
+void throwPolyLineOpFailure(const char* message)
+{
+    throw DCELException(message);
+}
+
 PolyOpDebugInfo::PolyOpDebugInfo(const std::vector<PolyRegion>& first, PolyOpType kind, const std::string& description)
     : mKind(kind), mDescription(description), mFirst(first)
 {

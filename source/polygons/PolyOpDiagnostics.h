@@ -37,6 +37,15 @@ public:
 // A failed check (condition false) raises DCELException carrying the
 // message. Returns the message when the condition holds.
 const std::string& reportPolyLineOpAssert(bool condition, const std::string& message);
+// Raises DCELException carrying the message.
+[[noreturn]] void throwPolyLineOpFailure(const char* message);
+// The same check with a fixed message: the engine makes it in its inner
+// loops, so nothing is built unless the check fails.
+inline void reportPolyLineOpAssert(bool condition, const char* message)
+{
+    if (!condition) [[unlikely]]
+        throwPolyLineOpFailure(message);
+}
 
 // The record of one failed (or dumped) operation: its kind, the description
 // and copies of its operands.

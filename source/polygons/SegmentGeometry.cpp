@@ -86,6 +86,16 @@ double SegmentGeometry::tangentAngleAtStart() const
     return normAngle(std::atan2(m_end.y - m_start.y, m_end.x - m_start.x));
 }
 
+Location SegmentGeometry::tangentAtStart() const
+{
+    if (m_isArc)
+    {
+        const double rx = m_start.x - m_center.x, ry = m_start.y - m_center.y;
+        return m_ccw ? Location{-ry, rx} : Location{ry, -rx};
+    }
+    return {m_end.x - m_start.x, m_end.y - m_start.y};
+}
+
 Location SegmentGeometry::pointAt(double t) const
 {
     if (t <= 0.0)

@@ -46,6 +46,8 @@ public:
 
     // Direction of travel at the start (radians in [0, 2pi)).
     double tangentAngleAtStart() const;
+    // The same direction as a vector (not of unit length).
+    Location tangentAtStart() const;
     Location pointAt(double t) const;
     Location midpoint() const { return pointAt(0.5); }
     // Parameter of a point on (or near) the segment: 0 at the start, 1 at the
@@ -82,13 +84,28 @@ public:
 private:
     Location m_start;
     Location m_end;
-    bool m_isArc = false;
     Location m_center;
     double m_radius = 0.0;
-    bool m_ccw = true;
     double m_startAngle = 0.0;
     double m_sweep = 0.0;
+    bool m_isArc = false;
+    bool m_ccw = true;
 };
+
+// A number that grows with the angle of the direction (dx, dy) from the
+// x axis counter-clockwise, in [0, 4): each quarter turn adds one. Orders
+// directions like their angles without a trigonometric call; a difference
+// of d radians makes a difference between d / 2 and d.
+inline double pseudoAngle(double dx, double dy)
+{
+    const double s = (dx < 0.0 ? -dx : dx) + (dy < 0.0 ? -dy : dy);
+    if (s == 0.0)
+        return 0.0;
+    const double p = dy / s;
+    if (dx >= 0.0)
+        return dy >= 0.0 ? p : 4.0 + p;
+    return 2.0 - p;
+}
 
 // Number of times a ray from the point crosses the loops (even: outside).
 int crossingCount(const std::vector<SegmentGeometry>& loopSegments, const Location& p);

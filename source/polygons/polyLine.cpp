@@ -8,16 +8,22 @@
 #include "cad/FindInfo.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "cad/cadPlan.h"
 #include "cad/picture.h"
+#include "editing/Edit.h"
+#include "editing/EditSurfaces.h"
+#include "views/VadreView.h"
 #include "drawing/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "error/NotBuilt.h"
+#include "geometry/DraftUnits.h"
 #include "geometry/Location3.h"
 #include "geometry/NumericHelpers.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/Visitor.h"
 #include "objectmodel/baseIOStream.h"
 #include "polygons/SegmentGeometry.h"
+#include "polygons/polyLineS.h"
 
 namespace
 {
@@ -1278,9 +1284,99 @@ void polyLine::draw(drawingContext& ctx)
 {
     if (segments.empty())
         return;
-    // The fill of a closed outline belongs to its box part (the fill
-    // record), which the polyline does not carry yet; the outline is drawn.
+    drawFillOutlines(ctx);
     drawSegments(ctx);
+}
+
+bool polyLine::drawsFill() const
+{
+    return isClosed() && getFill().fillStyle != 0;
+}
+
+namespace
+{
+// The outline as straight segments: each arc faceted so that no chord
+// strays more than the tolerance from the curve.
+polyLine* facetedPiece(const polyLine& source, double tolerance)
+{
+    constexpr int32_t mostFacetsPerArc = 360;
+    auto piece = std::make_unique<polyLine>();
+    std::vector<Location> points;
+    for (int32_t i = 0; i < source.getSegmentCount(); ++i) {
+        const Line* segment = source.segmentAt(i);
+        if (segment == nullptr)
+            continue;
+        points.push_back(segment->getStart());
+        if (!segment->isArc())
+            continue;
+        const double radius = segment->getRadius();
+        const double length = segment->getLength();
+        int32_t facets = 1;
+        if (radius > tolerance && length > 0.0) {
+            const double step = 2.0 * std::acos(1.0 - tolerance / radius);
+            facets = static_cast<int32_t>(std::ceil(length / radius / step));
+        } else if (length > 0.0) {
+            facets = 4;
+        }
+        facets = std::clamp(facets, 1, mostFacetsPerArc);
+        for (int32_t k = 1; k < facets; ++k)
+            points.push_back(segment->pointAtDistance(length * k / facets, false));
+    }
+    for (size_t i = 0; i < points.size(); ++i)
+        piece->appendSegment(new Line(Segment2D(points[i], points[(i + 1) % points.size()])));
+    piece->setClosed(true);
+    return piece.release();
+}
+} // namespace
+
+void polyLine::drawFillOutlines(drawingContext& ctx)
+{
+    if (!drawsFill() || ctx.skipsFills())
+        return;
+    normalizeOrientation();
+    const double scale = ctx.lengthToDevice(1.0);
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return;
+    const double t = 8.0 / scale;
+    if (2.0 * t < fillCacheTolerance) {
+        for (polyLine* piece : fillCache)
+            delete piece;
+        fillCache.clear();
+    }
+    if (fillCache.empty()) {
+        std::unique_ptr<lobject> temporary;
+        const polyLine* source = this;
+        // A polyLineS with holes turned the wrong way fills through a
+        // positive copy; every other outline fills from its own segments
+        // (its orientation was normalised above).
+        if (isPolyLineS() && getSignedArea() < 0.0) {
+            temporary.reset(makeOutlinePolyLine());
+            if (auto* outline = dynamic_cast<polyLine*>(temporary.get()))
+                source = outline;
+        }
+        fillCache.push_back(facetedPiece(*source, t));
+        fillCacheTolerance = t;
+    }
+    for (polyLine* piece : fillCache) {
+        if (piece == nullptr) {
+            MessagingSystem::instance().reportAssertion("POLYLINE", __LINE__, -1, "*itr");
+            continue;
+        }
+        piece->fillOutline(ctx, getFill());
+    }
+}
+
+void polyLine::fillOutline(drawingContext& ctx, const LineProperties& fillRecord) const
+{
+    std::vector<Location> points;
+    for (const Line* segment : segments)
+        if (segment != nullptr)
+            points.push_back(segment->getStart());
+    if (points.size() < 3)
+        return;
+    const double baseUnit = metricUnits != 0 ? 0.1 : 0.0625;
+    ctx.fillArea(points, fillRecord.fillStyle, fillRecord.spacing * baseUnit, fillRecord.angle,
+                 fillRecord.getColor().color, 0.0, 0.0, (fillRecord.flags & 0x01) != 0);
 }
 
 void polyLine::drawPlain(drawingContext& ctx)
@@ -1705,4 +1801,150 @@ Line* polyLine::findReferenceSegment() const
         }
     }
     return best;
+}
+
+// ---- segment additions, copies ------------------------------------------------------------
+
+cirArc* polyLine::addArc(cirArc*& out, Line* before, cirArc* arc)
+{
+    out = arc;
+    if (arc == nullptr)
+        return out;
+    const int32_t index = before != nullptr && before->getPolyLine() == this ? before->getSequence() : -1;
+    if (index >= 0)
+        insertSegment(arc, index);
+    else
+        appendSegment(arc);
+    return out;
+}
+
+polyLine* polyLine::makePolyLineSCopy() const
+{
+    return new polyLineS(*this);
+}
+
+// ---- a point along the outline ------------------------------------------------------------
+
+Location polyLine::pointAtFraction(Line* s1, const Location& p1, Line* s2, const Location& p2, double f,
+                                   Line** segmentOut) const
+{
+    if (segmentOut != nullptr)
+        *segmentOut = s1;
+    if (s1 == nullptr || s2 == nullptr)
+        return p1;
+    const int32_t steps = getSegmentCount();
+    const double startAlong = s1->distanceAlongFrom(STARTV, p1);
+    const double endAlong = s2->distanceAlongFrom(STARTV, p2);
+
+    // The pieces of the path: on s1 from p1, the whole segments between,
+    // on s2 up to p2 (one piece when both points lie in order on one
+    // segment).
+    struct Piece
+    {
+        Line* segment;
+        double from;
+        double to;
+    };
+    std::vector<Piece> pieces;
+    if (s1 == s2 && endAlong >= startAlong) {
+        pieces.push_back({s1, startAlong, endAlong});
+    } else {
+        pieces.push_back({s1, startAlong, s1->getLength()});
+        Line* segment = s1->getNeighbour(1);
+        for (int32_t i = 0; segment != nullptr && segment != s2 && i < steps; ++i) {
+            pieces.push_back({segment, 0.0, segment->getLength()});
+            segment = segment->getNeighbour(1);
+        }
+        if (segment != s2)
+            return p1; // s2 does not follow s1 on the outline
+        pieces.push_back({s2, 0.0, endAlong});
+    }
+    double total = 0.0;
+    for (const Piece& piece : pieces)
+        total += std::max(0.0, piece.to - piece.from);
+    double remaining = std::clamp(f, 0.0, 1.0) * total;
+    for (const Piece& piece : pieces) {
+        const double length = std::max(0.0, piece.to - piece.from);
+        if (remaining <= length || &piece == &pieces.back()) {
+            if (segmentOut != nullptr)
+                *segmentOut = piece.segment;
+            return piece.segment->pointAtDistance(piece.from + std::min(remaining, length), false);
+        }
+        remaining -= length;
+    }
+    return p1;
+}
+
+// ---- arrow ends tied to other objects -----------------------------------------------------
+
+bool polyLine::reattachEnds(lobject& object)
+{
+    if (segments.empty())
+        return false;
+    ArrowRecord* record = getArrowRecord();
+    if (record == nullptr)
+        return false;
+    Line* first = nullptr;
+    Line* last = nullptr;
+    for (Line* segment : segments)
+        if (segment != nullptr) {
+            if (first == nullptr)
+                first = segment;
+            last = segment;
+        }
+    if (first == nullptr)
+        return false;
+    constexpr double smallestMove = 2.22e-14;
+    bool moved = false;
+    // The first reference governs the last segment's end, the second the
+    // first segment's start.
+    RelativeReference* references[2] = {&record->endReference, &record->startReference};
+    Line* governed[2] = {last, first};
+    const int16_t freeEnd[2] = {ENDV, STARTV};
+    for (int32_t i = 0; i < 2; ++i) {
+        RelativeReference& reference = *references[i];
+        if (!reference.isSet() || !reference.refersTo(object))
+            continue;
+        Line* segment = governed[i];
+        if (getSegmentCount() < 2) {
+            Segment2D axis = segment->getSegment();
+            if (reference.updateLineEnd(axis, freeEnd[i])) {
+                segment->setSegment(axis);
+                moved = true;
+            }
+            continue;
+        }
+        const Location target = reference.getPosition();
+        const Location from = segment->getEndPoint(freeEnd[i]);
+        const Direction2D shift(from, target);
+        if (!(shift.length > smallestMove))
+            continue;
+        segment->offsetBy(shift);
+        // The neighbour keeps touching the moved segment's other end.
+        const int16_t nearEnd = freeEnd[i] == ENDV ? STARTV : ENDV;
+        if (Line* neighbour = segment->getNeighbour(nearEnd == STARTV ? 0 : 1))
+            neighbour->setEnd(freeEnd[i], segment->getEndPoint(nearEnd));
+        moved = true;
+    }
+    if (moved)
+        cleanUp(0);
+    return moved;
+}
+
+// ---- editing on the plan ------------------------------------------------------------------
+
+bool polyLine::isPlanEditable(Edit* edit) const
+{
+    if (!isClosed() || isContained() || edit == nullptr)
+        return false;
+    VadreView* view = edit->getContext().getPlan();
+    if (view != nullptr && view->isCameraScene()) {
+        if (picture* shown = view->getCadPtr()) {
+            const cadPlan* viewSheet = dynamic_cast<cadPlan*>(static_cast<lobject*>(shown->getOwner()));
+            const cadPlan* ownSheet = getCadPlan();
+            if (viewSheet != nullptr || ownSheet != nullptr)
+                return viewSheet == ownSheet;
+        }
+    }
+    return isSharedPlanEditSurface(*edit);
 }

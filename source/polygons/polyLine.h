@@ -116,6 +116,10 @@ public:
     virtual void invalidateCaches();
     virtual bool isSplittable() const { return true; }
     virtual bool isSimpleOutline() const { return true; }
+    // Whether an edit may work on the outline on this plan: closed, not a
+    // hole; in a camera view with a sheet, the sheet must be the outline's
+    // own; elsewhere the edit must work on the plan's own surface.
+    virtual bool isPlanEditable(Edit* edit) const;
     bool isSimpleForEditing() const { return isSimpleOutline(); }
     virtual int32_t nextIndex(int32_t index) const;
     virtual int32_t previousIndex(int32_t index) const;
@@ -135,6 +139,10 @@ public:
     void setLayer(int32_t layerId) override;
     // Whether one of the two arrow end references targets the object.
     bool refersTo(simpleID id) const;
+    // The arrow ends tied to the object follow it: the last segment's end
+    // for the first reference, the first segment's start for the second.
+    // True when something moved (the outline is then cleaned up).
+    bool reattachEnds(lobject& object);
     // Unit axes and the height between the two elevations.
     virtual void getFrameAxes(Location3& xAxis, Location3& yAxis, Location3& zAxis, double& height, double& top) const;
     // The clean-up passes after an edit; segments with the lock flag stay.
@@ -155,6 +163,18 @@ public:
     // The segment at index; a shared default Line when out of range or empty.
     const Line& getLine(int32_t index) const;
     Line* getFirstEdge() const { return segments.empty() ? nullptr : segments.front(); }
+    // The segments of the shape as drawn and built: an outline in spline
+    // form answers from its curve; every other outline from its own list.
+    virtual Line* drawnSegmentAt(int32_t index) const { return segmentAt(index); }
+    virtual int32_t drawnSegmentCount() const { return getSegmentCount(); }
+    virtual Line* firstDrawnSegment() const { return getFirstEdge(); }
+    virtual Line* lastDrawnSegment() const
+    {
+        for (int32_t i = getSegmentCount() - 1; i >= 0; --i)
+            if (Line* segment = segmentAt(i))
+                return segment;
+        return nullptr;
+    }
     int32_t removeSegment(Line* segment);
     int32_t removeAndDeleteSegment(Line* segment);
     int32_t removeSegmentAt(int32_t index, bool notify);
@@ -164,6 +184,12 @@ public:
     void replaceSegment(Line* newSegment, Line* oldSegment);
     int32_t reorderSegments(int32_t start);
     void takeSegmentsFrom(polyLine& other, Line* startSegment, int16_t directionA, int16_t directionB);
+
+    // Inserts the arc before the segment (appends it without one); a null
+    // arc is only stored in out. Answers out.
+    cirArc* addArc(cirArc*& out, Line* before, cirArc* arc);
+    // A new polyLineS of this outline.
+    polyLine* makePolyLineSCopy() const;
 
     // ---- list maintenance -------------------------------------------------------
     int32_t neighbourIndex(int32_t index, int16_t direction) const;
@@ -201,6 +227,10 @@ public:
     // ---- geometry queries -------------------------------------------------------
     Location closestPoint(const Location& point, double& along, Line** segmentOut, bool clamp) const;
     Location getCenterPoint() const;
+    // The point at fraction f of the path from p1 on s1 to p2 on s2,
+    // following the outline forwards, with its segment.
+    Location pointAtFraction(Line* s1, const Location& p1, Line* s2, const Location& p2, double f,
+                             Line** segmentOut) const;
     Location getWeightedCentroid(bool byChord) const;
     Segment2D getAxis(int32_t index) const override;
     bool isPointNear(const Location& point, double tolerance) const;
@@ -249,6 +279,15 @@ public:
     // The segments as one continuous path: a closed outline that starts with
     // a straight segment draws it last, as the closing line.
     void drawSegments(drawingContext& ctx);
+    // A closed outline with its fill on.
+    bool drawsFill() const;
+    // The fill through the cached fill pieces (straight outlines with the
+    // arcs faceted finely enough for the context's scale); nothing when the
+    // outline is not filled or the context skips fills.
+    void drawFillOutlines(drawingContext& ctx);
+    // Fills the polygon of the segments' start points with the fill record.
+    void fillOutline(drawingContext& ctx, const LineProperties& fillRecord) const;
+    const std::vector<polyLine*>& getFillCache() const { return fillCache; }
 
     // ---- other fields -----------------------------------------------------------
     float getAuxSize1() const { return auxSize1; }

@@ -5,12 +5,17 @@
 #include "objectmodel/pictIO.h"
 
 #include <cfloat>
+#include <cmath>
 #include <typeinfo>
 
 #include "cad/ArcGeometry.h"
+#include "cad/FindInfo.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "extrusions/Slab.h"
 #include "error/MessagingSystem.h"
 #include "geometry/Location3.h"
 #include "objectmodel/ObjectFactory.h"
@@ -160,15 +165,29 @@ lobject* polyLineS::getParentPolyline() const
     return polyLine::getParentPolyline();
 }
 
-lobject* polyLineS::copyForPlanWithHoles() const
+lobject* polyLineS::copyForPlan() const
 {
-    lobject* result = copy();
-    if (auto* outline = dynamic_cast<polyLine*>(result))
+    // An outermost outline's copy carries its holes; a hole's copy is an
+    // outline of its own.
+    std::unique_ptr<lobject> result(copy());
+    if (auto* outline = dynamic_cast<polyLine*>(result.get()))
         outline->deleteSegmentOwnerData();
-    if (auto* outline = dynamic_cast<polyLineS*>(result))
-        for (polyLineS* hole = outline->getFirstHole(); hole != nullptr; hole = hole->_contained)
-            hole->deleteSegmentOwnerData();
-    return result;
+    return result.release();
+}
+
+lobject* polyLineS::copyForPlan(basePlan* target) const
+{
+    if (target == nullptr)
+        return copy();
+    // Floor plans and the other plans alike: the attached objects of the
+    // segments refer to the plan copied from and stay behind.
+    std::unique_ptr<lobject> copied(copyForPlan());
+    Document* document = target->getDocPtr();
+    auto* managed = dynamic_cast<CADObject*>(copied.get());
+    if (managed != nullptr && hasManager() && document != nullptr &&
+        &getManager() != static_cast<managedDocument*>(document))
+        managed->setManager(*document);
+    return copied.release();
 }
 
 lobject* polyLineS::makeOutlinePolyLine() const
@@ -177,6 +196,14 @@ lobject* polyLineS::makeOutlinePolyLine() const
     if (outline->getSignedArea() < 0.0)
         outline->reverse(false);
     return outline.release();
+}
+
+Slab* polyLineS::getContainerSlab() const
+{
+    auto* temp = dynamic_cast<Slab*>(_container);
+    if (temp == nullptr)
+        report(__FILE__, __LINE__, "temp != NULL");
+    return temp;
 }
 
 polyLineS2* polyLineS::getFirstHoleS2() const
@@ -510,6 +537,24 @@ bool polyLineS::isPointInArea(const Location& point) const
     return true;
 }
 
+int32_t polyLineS::find(FindInfoQuery& query)
+{
+    int32_t found = polyLine::find(query);
+    if (!isOutermost())
+        return found;
+    for (polyLineS* hole = _contained; hole != nullptr; hole = hole->_contained) {
+        FindInfoResult answer(query.result.object);
+        FindInfoQuery holeQuery(query.parameters, answer);
+        if (hole->polyLine::find(holeQuery) == 0 || answer.distance == DBL_MAX)
+            continue;
+        if (found == 0 || std::fabs(answer.distance) < std::fabs(query.result.distance)) {
+            query.result = answer;
+            found = 1;
+        }
+    }
+    return found;
+}
+
 void polyLineS::deleteSegments()
 {
     polyLine::deleteSegments();
@@ -530,6 +575,19 @@ void polyLineS::stretch(double origin, double factor, double target)
     if (isOutermost())
         for (polyLineS* p = _contained; p != nullptr; p = p->_contained)
             p->polyLine::stretch(origin, factor, target);
+}
+
+void polyLineS::deleteSegmentOwnerData()
+{
+    // Along the chain behind this outline, without recursion.
+    for (polyLineS* p = this; p != nullptr; p = p->_contained)
+        p->polyLine::deleteSegmentOwnerData();
+}
+
+void polyLineS::deleteOtherOwnerData(int32_t kind)
+{
+    for (polyLineS* p = this; p != nullptr; p = p->_contained)
+        p->polyLine::deleteOtherOwnerData(kind);
 }
 
 void polyLineS::moveBy(const Location3& vector)

@@ -102,6 +102,9 @@ public:
     void collectContainer(std::vector<polyLineS*>& out) const;
     polyLineS* getFirstHole() const { return isOutermost() ? _contained : nullptr; }
     polyLineS2* getFirstHoleS2() const;
+    // The container as a slab; null (and a reported assertion) when it is
+    // not one.
+    Slab* getContainerSlab() const;
 
     // Every hole whose class differs from its outline's is replaced by one
     // of the outline's class; then no hole has a positive signed area.
@@ -111,7 +114,12 @@ public:
 
     // ---- the outline's own virtual operations -----------------------------------
     virtual bool isSkippedOnWrite() const { return false; }
-    virtual lobject* copyForPlanWithHoles() const;
+    // A copy with holes whose segments have let go of their attached
+    // objects (owner data that refers into the plan copied from).
+    virtual lobject* copyForPlan() const;
+    // Without a plan a plain copy; for a plan the copy above, taken into
+    // the plan's document.
+    lobject* copyForPlan(basePlan* target) const override;
     // A new polyLineS2 of this outline with its holes (as polyLineS2),
     // turned round when its signed area is negative.
     lobject* makeOutlinePolyLine() const override;
@@ -123,11 +131,17 @@ public:
 
     // ---- polyLine operations ----------------------------------------------------
     bool isPointInArea(const Location& point) const override;
+    // The outline's own segments, then (outermost) every hole; the hit
+    // nearest the point wins.
+    int32_t find(FindInfoQuery& query) override;
     void deleteSegments() override;
     void invalidateCaches() override;
     bool isSimpleOutline() const override { return false; }
     bool isOutlineKind() const override { return true; }
     void stretch(double origin, double factor, double target) override;
+    // The segments of this outline and of the holes behind it in the chain.
+    void deleteSegmentOwnerData() override;
+    void deleteOtherOwnerData(int32_t kind) override;
     void moveBy(const Location3& vector) override;
     void offsetBy(const Direction2D& offset) override;
     void transformBy(const transform& t) override;

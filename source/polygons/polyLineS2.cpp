@@ -1,9 +1,11 @@
 #include "polygons/polyLineS2.h"
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <typeinfo>
 
+#include "cad/FindInfo.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/Document.h"
@@ -283,15 +285,17 @@ void polyLineS2::assign(const polyLineS2& other)
 {
     if (&other == this)
         return;
+    // The old spline goes first: its handle records point at the segments
+    // the copy is about to replace. Dropping it clears the spline flag; the
+    // other's flags are taken only afterwards.
+    dropSpline();
     polyLineS::assign(other);
     MaterialObject::operator=(other);
-    flags = other.flags;
     for (int i = 0; i < 3; ++i)
         values[i] = other.values[i];
     materialIndex = other.materialIndex;
     kind = other.kind;
-    delete mSplinePtr;
-    mSplinePtr = nullptr;
+    flags = other.flags;
     if (other.mSplinePtr != nullptr)
         mSplinePtr = new spline(*other.mSplinePtr, this);
     if (mSplinePtr == nullptr)
@@ -532,6 +536,59 @@ Location polyLineS2::pointAtLength(double distance, Line** segmentOut) const
     return polyLineS::pointAtLength(distance, segmentOut);
 }
 
+namespace
+{
+const polyLine& drawnShape(const polyLineS2& outline)
+{
+    if (spline* active = freshSpline(outline))
+        return *active;
+    return outline;
+}
+} // namespace
+
+Line* polyLineS2::drawnSegmentAt(int32_t index) const
+{
+    return drawnShape(*this).segmentAt(index);
+}
+
+int32_t polyLineS2::drawnSegmentCount() const
+{
+    return drawnShape(*this).getSegmentCount();
+}
+
+Line* polyLineS2::firstDrawnSegment() const
+{
+    return drawnShape(*this).getFirstEdge();
+}
+
+Line* polyLineS2::lastDrawnSegment() const
+{
+    const polyLine& shape = drawnShape(*this);
+    for (int32_t i = shape.getSegmentCount() - 1; i >= 0; --i)
+        if (Line* segment = shape.segmentAt(i))
+            return segment;
+    return nullptr;
+}
+
+int32_t polyLineS2::find(FindInfoQuery& query)
+{
+    spline* active = freshSpline(*this);
+    if (active == nullptr)
+        return polyLineS::find(query);
+    FindInfoResult onCurve(query.result.object);
+    FindInfoQuery curveQuery(query.parameters, onCurve);
+    if (active->find(curveQuery) == 0 || onCurve.distance == DBL_MAX) {
+        query.result.distance = DBL_MAX;
+        return 0;
+    }
+    FindInfoResult own(query.result.object);
+    FindInfoQuery ownQuery(query.parameters, own);
+    polyLineS::find(ownQuery);
+    query.result = own;
+    query.result.distance = onCurve.distance;
+    return 1;
+}
+
 bool polyLineS2::isPointInside(const Location& point) const
 {
     if (mSplinePtr != nullptr) {
@@ -596,9 +653,9 @@ void polyLineS2::getExtent(drawingContext* ctx, BoundingBox3D& box) const
     box.addPoint(Location3(hi.x, hi.y, elevation));
 }
 
-lobject* polyLineS2::copyForPlanWithHoles() const
+lobject* polyLineS2::copyForPlan() const
 {
-    lobject* result = polyLineS::copyForPlanWithHoles();
+    lobject* result = polyLineS::copyForPlan();
     if (isSpline())
         if (auto* outline = dynamic_cast<polyLineS2*>(result)) {
             outline->materialIndex = noMaterialIndex;

@@ -115,6 +115,14 @@ public:
     virtual spline* getActiveSpline() const;
     // What is drawn and built: the spline in spline form, else the outline.
     const polyLine& getDrawnOutline() const;
+    // The segment queries of the shape as drawn and built: in spline form
+    // they answer from the spline (brought up to date first), else from the
+    // outline's own list. The list access (segmentAt, getSegmentCount)
+    // always answers the outline's own segments.
+    Line* drawnSegmentAt(int32_t index) const override;
+    int32_t drawnSegmentCount() const override;
+    Line* firstDrawnSegment() const override;
+    Line* lastDrawnSegment() const override;
     // Deletes the current spline (the pointer is cleared first) and keeps
     // the given one, which then refers to this outline.
     void setSpline(spline* made);
@@ -155,6 +163,9 @@ public:
     double getTotalLength() const override;
     Location pointAtLength(double distance, Line** segmentOut) const override;
     bool isPointInside(const Location& point) const override;
+    // In spline form the curve decides the hit and its distance; the
+    // answer names the outline's own segment nearest the point.
+    int32_t find(FindInfoQuery& query) override;
     void draw(drawingContext& ctx) override;
     void setPicture(picture* owner, bool notify) override;
     void detachFromPicture(picture* owner, bool notify) override;
@@ -164,7 +175,8 @@ public:
     void copyAttributesFrom(const polyLineS& other) override;
     // In spline form the copy for a plan is a plain special outline
     // (material index none, kind 0) with its holes and spline.
-    lobject* copyForPlanWithHoles() const override;
+    using polyLineS::copyForPlan;
+    lobject* copyForPlan() const override;
     void takeOver(polyLineS& other) override;
     // Bit 3 of a segment's flag byte: the segment runs along a wall surface.
     static constexpr uint8_t alongWallFlag = 0x08;

@@ -17,6 +17,7 @@
 class Document;
 class lobject;
 class baseIOStream;
+class cadPlan;
 class plan;
 
 class camera
@@ -36,6 +37,8 @@ public:
     std::string getName() const;
     // Told when the floor it was placed on lets it go.
     virtual void leavePlan();
+    // The camera as a plan object (what extents, walks and sheets see).
+    virtual lobject* getObject();
     // The cameras that belong with a floor: those of open 3D views showing
     // it, those owning its CAD plans, and its own cameras without a view
     // document.
@@ -73,6 +76,32 @@ public:
     // plan direction (the direction of the segment).
     uint8_t _perspective = 0;
     Segment2D _segment;
+
+    // ---- the CAD plan sheet of a saved view ---------------------------------------------------
+    // A new camera of the document placed by the record (position, plan
+    // direction and distance), with its clip flag, view kind and rendering
+    // technique. The camera is a plan object (its lobject part is what a
+    // sheet keeps).
+    static camera* createForSheet(Document* document, const Segment2D& placement, bool hasClipDistance,
+                                  int32_t viewKind, int32_t renderTechnique);
+    // Ties the camera to the sheet (and updates it), and lets go of it.
+    virtual void linkSheet(cadPlan* sheet);
+    virtual void releaseSheet(cadPlan* sheet);
+    // The clip distance: zero clears the clip flag, a negative distance is
+    // kept positive with the view direction reversed.
+    virtual bool hasClipDistance() const;
+    virtual double getClipDistance() const;
+    virtual void setClipDistance(double distance);
+    virtual int32_t getRenderTechnique() const;
+    // The view's own "Use BSP for 3D Sorting" and "Use Panels For BSP".
+    virtual uint8_t getUseBspSorting() const;
+    virtual uint8_t getUseBspPanels() const;
+    virtual void setBspSettings(uint8_t sorting, uint8_t panels);
+    // Mirrors the camera about a line of the plan.
+    virtual void mirrorCamera(const Segment2D& line);
+    // The window of the camera's 3D view, when one is open.
+    virtual bool hasOpenWindow() const;
+    virtual void activateWindow();
 
 protected:
     camera() = default;

@@ -1,5 +1,6 @@
 #include "render3d/viewScene.h"
 
+#include "dimensions/DimensionDefaults.h"
 #include "error/NotBuilt.h"
 
 viewScene::~viewScene() = default;
@@ -52,4 +53,49 @@ void viewScene::setCurrentFloor(int16_t)
 bool viewScene::showsFloorPlan(const basePlan*) const
 {
     QV_NOT_BUILT("viewScene::showsFloorPlan");
+}
+
+cadPlan* viewScene::getSheet() const
+{
+    QV_NOT_BUILT("viewScene::getSheet");
+}
+
+void viewScene::setSheet(cadPlan*)
+{
+    QV_NOT_BUILT("viewScene::setSheet");
+}
+
+const genPlanInfoOptionBits* viewScene::getOptionBits() const
+{
+    QV_NOT_BUILT("viewScene::getOptionBits");
+}
+
+const layerGroup* viewScene::getLayerGroup() const
+{
+    QV_NOT_BUILT("viewScene::getLayerGroup");
+}
+
+DimensionDefaults viewScene::getDimensionDefaults() const
+{
+    QV_NOT_BUILT("viewScene::getDimensionDefaults");
+}
+
+int16_t viewScene::getFloorIndex() const
+{
+    QV_NOT_BUILT("viewScene::getFloorIndex");
+}
+
+basePlan* viewScene::getPlan() const
+{
+    QV_NOT_BUILT("viewScene::getPlan");
+}
+
+void viewScene::setExtent(const DoubleRect&)
+{
+    QV_NOT_BUILT("viewScene::setExtent");
+}
+
+int32_t viewScene::getViewKind() const
+{
+    QV_NOT_BUILT("viewScene::getViewKind");
 }

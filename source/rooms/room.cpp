@@ -85,3 +85,8 @@ bool room::hasRoomRecord() const
 {
     QV_NOT_BUILT("room::hasRoomRecord");
 }
+
+double room::getFloorElevation() const
+{
+    QV_NOT_BUILT("room::getFloorElevation");
+}

@@ -44,6 +44,8 @@ public:
     // The room's ceiling and floor heights in subunits.
     static int32_t getCeilingHeightFor(const room& r, const void* none, int32_t mode);
     static int32_t getFloorHeightFor(const room& r, const void* none, int32_t mode);
+    // The elevation of the room's floor surface (plan units).
+    virtual double getFloorElevation() const;
 
     // The rooms of a floor.
     static std::vector<room*> roomsOf(const plan& floor);

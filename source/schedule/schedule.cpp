@@ -28,3 +28,8 @@ void schedule::setColumnFlags(uint32_t)
 {
     QV_NOT_BUILT("schedule::setColumnFlags");
 }
+
+void schedule::applyLegacyLabel(const objectLabel&)
+{
+    QV_NOT_BUILT("schedule::applyLegacyLabel");
+}

@@ -22,4 +22,6 @@ public:
     virtual int16_t getKindWord() const;
     virtual uint32_t getColumnFlags() const;
     virtual void setColumnFlags(uint32_t flags);
+    // Takes the settings of a label style of the oldest plan files.
+    virtual void applyLegacyLabel(const class objectLabel& label);
 };

@@ -9,7 +9,7 @@
 #include "views/VadreView.h"
 
 FloorPlanWindow::FloorPlanWindow(plan* floor, std::shared_ptr<Document> document, const devTrans* conversion)
-    : mdiWindow(floor, std::move(document), conversion, 0)
+    : basePlanWindow(floor, std::move(document), conversion, 0)
 {
 }
 

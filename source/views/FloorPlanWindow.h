@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "app/mdiWindow.h"
+#include "views/basePlanWindow.h"
 
 class Document;
 class devTrans;
 class plan;
 
-class FloorPlanWindow : public mdiWindow
+class FloorPlanWindow : public basePlanWindow
 {
 public:
     FloorPlanWindow(plan* floor, std::shared_ptr<Document> document, const devTrans* conversion);

@@ -27,7 +27,13 @@
 #include "document/plan.h"
 #include "render3d/camera.h"
 #include "render3d/viewScene.h"
+#include "views/Base3DWindow.h"
 #include "views/basePlanWindow.h"
+#include "editing/EditInfo.h"
+#include "document/genPlanInfo.h"
+#include "cad/cadBlockInst.h"
+#include "geometry/TwoThreeTrans.h"
+#include "geometry/devTrans3.h"
 #include "geometry/DraftUnits.h"
 #include "layers/LayerGroup.h"
 #include "layers/LayerSet.h"
@@ -35,6 +41,10 @@
 namespace
 {
 constexpr int kColorOffOption = 15;
+// Internal errors traced when "Display Internal Errors" is on.
+constexpr uint32_t kTraceUnknownConversion = 314002965;
+constexpr uint32_t kTraceSceneCallOf2D = 314003258;
+constexpr uint32_t kTraceSceneTransOf2D = 314003259;
 int16_t gCurrentToolbarMode = 0;
 int gActivateDepth = 0;
 
@@ -52,6 +62,17 @@ static viewScene* sceneOfPlan(basePlan* planObject)
 {
     return planObject != nullptr ? viewScene::sceneOf(planObject) : nullptr;
 }
+
+namespace
+{
+// A floor is never a scene; only other plans are asked.
+viewScene* sceneOrNull(basePlan* planObject)
+{
+    if (planObject == nullptr || dynamic_cast<plan*>(planObject) != nullptr)
+        return nullptr;
+    return sceneOfPlan(planObject);
+}
+} // namespace
 
 static std::string documentTitleName(Document& document)
 {
@@ -281,9 +302,11 @@ void VadreView::setConversion(const genTrans& conversion)
         setConversion2D(*flat);
         return;
     }
-    // A 3D conversion goes to the view's scene.
-    if (viewScene* scene = sceneOfPlan(mPlan))
-        scene->setConversion(conversion);
+    if (const auto* deep = dynamic_cast<const devTrans3*>(&conversion)) {
+        callScene(*deep);
+        return;
+    }
+    QV_DEBUG_TRACE(kTraceUnknownConversion);
 }
 
 Location VadreView::projectToPlan(const Location3& point) const
@@ -295,9 +318,42 @@ Location VadreView::projectToPlan(const Location3& point) const
 
 const devTrans3& VadreView::getSceneTrans() const
 {
-    const viewScene* scene = sceneOfPlan(mPlan);
-    QV_CHECK_NOT_NULL(scene);
-    return scene->getSceneTrans();
+    if (const viewScene* scene = sceneOrNull(mPlan))
+        return scene->getSceneTrans();
+    QV_DEBUG_TRACE(kTraceSceneTransOf2D);
+    static devTrans3 fallback;
+    fallback = devTrans3();
+    fallback.matchDevTrans(_conv2D);
+    return fallback;
+}
+
+void VadreView::callScene(const devTrans3& conversion)
+{
+    if (viewScene* scene = sceneOrNull(mPlan)) {
+        scene->setConversion(conversion);
+        return;
+    }
+    QV_DEBUG_TRACE(kTraceSceneCallOf2D);
+}
+
+void VadreView::takeSceneConversion(const devTrans3& conversion) { conversion.toDevTrans(_conv2D); }
+
+void VadreView::getTwoThreeTrans(TwoThreeTrans& out)
+{
+    if (viewScene* scene = sceneOrNull(mPlan)) {
+        // The scene keeps its conversion; the record only points at it.
+        auto* deep = const_cast<devTrans3*>(&scene->getSceneTrans());
+        out = TwoThreeTrans(deep, &_conv2D, deep);
+        return;
+    }
+    out = TwoThreeTrans(&_conv2D, &_conv2D, nullptr);
+}
+
+bool VadreView::isPerspective() const
+{
+    const viewScene* scene = sceneOrNull(mPlan);
+    const camera* sceneCamera = scene != nullptr ? scene->getCamera() : nullptr;
+    return sceneCamera != nullptr && sceneCamera->_perspective != 0;
 }
 
 void VadreView::setConversion2D(const devTrans& conversion)
@@ -310,6 +366,10 @@ void VadreView::setConversion2D(const devTrans& conversion)
         else
             mDocument->setViewTransform(_conv2D);
     }
+    if (viewScene* scene = sceneOrNull(mPlan))
+        scene->setConversion(_conv2D);
+    if (!isSpecialWindow())
+        picture::setPictureScale(_conv2D);
 }
 
 double VadreView::getScreenScale() const
@@ -497,16 +557,6 @@ bool VadreView::acceptNewObject(lobject* object)
 
 // ---- plan questions ------------------------------------------------------------------------
 
-namespace
-{
-// A floor is never a scene; only other plans are asked.
-viewScene* sceneOrNull(basePlan* planObject)
-{
-    if (planObject == nullptr || dynamic_cast<plan*>(planObject) != nullptr)
-        return nullptr;
-    return sceneOfPlan(planObject);
-}
-} // namespace
 
 picture* VadreView::getCadPtr() const
 {
@@ -973,12 +1023,19 @@ selectConv::selectConv(VadreView* view, const genTrans& conversion) : mView(view
     QV_ASSERT(view != NULL);
     if (mView == nullptr)
         return;
+    mScene = sceneOrNull(mView->getBasePlanPtr());
+    if (mScene != nullptr)
+        mSceneSaved = std::make_unique<devTrans3>(mScene->getSceneTrans());
     mSaved = mView->_conv2D;
     // A 2D conversion is the view's for the scope only: it never becomes
     // the document's saved plan conversion, which a save would keep.
     if (const auto* flat = dynamic_cast<const devTrans*>(&conversion)) {
         QV_ASSERT(flat->getXDev() != 0 && flat->getYDev() != 0);
         mView->_conv2D = *flat;
+        if (mScene != nullptr)
+            mScene->setConversion(*flat);
+        if (!mView->isSpecialWindow())
+            picture::setPictureScale(*flat);
         return;
     }
     mView->setConversion(conversion);
@@ -986,8 +1043,27 @@ selectConv::selectConv(VadreView* view, const genTrans& conversion) : mView(view
 
 selectConv::~selectConv()
 {
-    if (mView != nullptr)
-        mView->_conv2D = mSaved;
+    if (mView == nullptr)
+        return;
+    mView->_conv2D = mSaved;
+    if (!mView->isSpecialWindow())
+        picture::setPictureScale(mSaved);
+    if (mScene == nullptr)
+        return;
+    // The scene takes its own conversion back, then the view's 2D one. A
+    // destructor must not throw: a scene that refuses keeps what it has.
+    try {
+        if (mSceneSaved != nullptr)
+            mScene->setConversion(*mSceneSaved);
+        mScene->setConversion(mSaved);
+    } catch (const std::exception&) {
+    }
+}
+
+void VadreView::afterOpen()
+{
+    if (basePlanWindow* planWindow = getBasePlanWindow())
+        planWindow->afterOpen();
 }
 
 bool VadreView::isWallShown(const lobject& object) const
@@ -999,4 +1075,109 @@ bool VadreView::isWallShown(const lobject& object) const
     return mPlan == nullptr || mPlan->acceptsObject(object, true);
 }
 
-uint32_t VadreView::getDimensionFlags() const { QV_NOT_BUILT("VadreView::getDimensionFlags"); }
+uint32_t VadreView::getDimensionFlags() const { return getPlanDefaults().words()[0]; }
+
+const genPlanInfoOptionBits& VadreView::getPlanDefaults() const
+{
+    if (mPlan != nullptr) {
+        if (const genPlanInfoOptionBits* bits = mPlan->getOptionBits())
+            return *bits;
+    }
+    static genPlanInfoOptionBits none;
+    none = genPlanInfoOptionBits();
+    return none;
+}
+
+bool VadreView::setPlanDefaults(const genPlanInfoOptionBits& bits)
+{
+    if (mPlan == nullptr)
+        return false;
+    mPlan->setOptionBits(bits);
+    return true;
+}
+
+bool VadreView::planAcceptsBlock(const cadBlockInst& instance) const
+{
+    return mPlan == nullptr || mPlan->acceptsObject(instance, true);
+}
+
+int32_t VadreView::queryDocumentMode() const { return getDocPtrChecked(__FILE__, __LINE__).getModeFlags(); }
+
+bool VadreView::isRoomFixSkipped() const { return mDocument != nullptr && mDocument->isRoomFixSkipped(); }
+
+void VadreView::forwardToGenInfo(int32_t index, int16_t value)
+{
+    if (genPlanInfo* gInfo = getGenInfo())
+        gInfo->setDefaultValue(index, value);
+}
+
+int16_t VadreView::queryGenInfo(int32_t index) const
+{
+    const genPlanInfo* gInfo = getGenInfo();
+    return gInfo != nullptr ? gInfo->getDefaultValue(index) : 0;
+}
+
+cadDetail* VadreView::getCadDetail() const
+{
+    // A floor is never a detail; only other plans are asked.
+    if (mPlan == nullptr || dynamic_cast<plan*>(mPlan) != nullptr)
+        return nullptr;
+    return cadDetail::detailOf(mPlan);
+}
+
+// ---- windows and edits ---------------------------------------------------------------------------
+
+Base3DWindow* VadreView::getBase3DWindow() const { return dynamic_cast<Base3DWindow*>(mWindow); }
+
+EditingOverlayWindow* VadreView::getEditingOverlay() const
+{
+    const basePlanWindow* planWindow = getBasePlanWindow();
+    return planWindow != nullptr ? planWindow->getEditingOverlay() : nullptr;
+}
+
+EditInfo& VadreView::getEditInfo()
+{
+    if (basePlanWindow* planWindow = getBasePlanWindow())
+        return planWindow->getEditInfo();
+    static EditInfo empty;
+    empty = EditInfo();
+    return empty;
+}
+
+int32_t VadreView::getEditMode() const
+{
+    const basePlanWindow* planWindow = getBasePlanWindow();
+    return planWindow != nullptr ? planWindow->getEditMode() : -1;
+}
+
+Edit* VadreView::getCurrentEdit() const
+{
+    const basePlanWindow* planWindow = getBasePlanWindow();
+    return planWindow != nullptr ? planWindow->getEditInfo().getCurrentEdit() : nullptr;
+}
+
+Edit* VadreView::getMoveEdit() const
+{
+    const basePlanWindow* planWindow = getBasePlanWindow();
+    return planWindow != nullptr ? planWindow->getMoveEdit() : nullptr;
+}
+
+EditInfoEntry* VadreView::setEditMode(int32_t toolId)
+{
+    basePlanWindow* planWindow = getBasePlanWindow();
+    return planWindow != nullptr ? planWindow->getEditInfo().setTopMode(toolId) : nullptr;
+}
+
+bool VadreView::selectTool(int32_t toolId, bool endFirst)
+{
+    basePlanWindow* planWindow = getBasePlanWindow();
+    return planWindow != nullptr && planWindow->selectTool(toolId, endFirst);
+}
+
+basePlanWindow* VadreView::refreshToolState(bool useAnswer, bool hasTerrain)
+{
+    basePlanWindow* planWindow = getBasePlanWindow();
+    if (planWindow != nullptr)
+        planWindow->updateFrameTerrainMenus(useAnswer, hasTerrain);
+    return planWindow;
+}

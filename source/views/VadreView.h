@@ -32,6 +32,15 @@ class picture;
 class drawingContext;
 class viewScene;
 class camera;
+class Base3DWindow;
+class EditingOverlayWindow;
+class EditInfo;
+struct EditInfoEntry;
+class Edit;
+class genPlanInfoOptionBits;
+class cadDetail;
+class cadBlockInst;
+class TwoThreeTrans;
 
 // View types.
 enum : int32_t
@@ -149,9 +158,58 @@ public:
     // The view shows the object: the object's own view test passes and the
     // plan takes it (true without a plan).
     bool isWallShown(const lobject& object) const;
-    // The view's dimension flag word; bits 13 (0x2000) and 14 (0x4000)
-    // switch dimension attachments on.
+    // The first word of the plan's option record: bits 13 (0x2000) and 14
+    // (0x4000) switch dimension attachments on.
     uint32_t getDimensionFlags() const;
+    // The plan's option record (the 128 plan-wide option bits); without a
+    // plan a zeroed record shared by the process.
+    const genPlanInfoOptionBits& getPlanDefaults() const;
+    // Hands the record to the plan; false without a plan.
+    bool setPlanDefaults(const genPlanInfoOptionBits& bits);
+    // The plan accepts the block instance (its current page or the shared
+    // one); true without a plan.
+    bool planAcceptsBlock(const cadBlockInst& instance) const;
+    // The document's mode flags; a missing document throws.
+    int32_t queryDocumentMode() const;
+    // The document's flag that makes the rebuild skip the room-ceiling fix;
+    // false without a document.
+    bool isRoomFixSkipped() const;
+    // The plan-wide default numbers of the document (nothing, or 0, without
+    // a document).
+    void forwardToGenInfo(int32_t index, int16_t value);
+    int16_t queryGenInfo(int32_t index) const;
+    // The plan as a CAD detail; null for other plans.
+    cadDetail* getCadDetail() const;
+
+    // ---- windows -------------------------------------------------------------------
+    // The window as a 3D window; null for other windows and without one.
+    Base3DWindow* getBase3DWindow() const;
+    // The editing overlay of the plan window; null without a plan window.
+    EditingOverlayWindow* getEditingOverlay() const;
+
+    // The window is a plan window.
+    bool isPlanWindow() const { return getBasePlanWindow() != nullptr; }
+    // A plan window that shows a newly opened view runs its after-open
+    // operation; nothing for other windows.
+    void afterOpen();
+
+    // ---- the plan window's edits ----------------------------------------------------
+    // The plan window's edit stack; a view without a plan window answers a
+    // process-wide stack that is made empty again on every such call.
+    EditInfo& getEditInfo();
+    // The top level's tool (-1 without a plan window), its current and its
+    // move edit (null without one).
+    int32_t getEditMode() const;
+    Edit* getCurrentEdit() const;
+    Edit* getMoveEdit() const;
+    // Sets the top level's tool and answers the level; null without a plan
+    // window.
+    EditInfoEntry* setEditMode(int32_t toolId);
+    // The plan window's tool selection; false without a plan window.
+    bool selectTool(int32_t toolId, bool endFirst);
+    // The plan window brings its tool commands on the main frame's menu bar
+    // up to date; answers that window, null without one.
+    basePlanWindow* refreshToolState(bool useAnswer, bool hasTerrain);
 
     VadreView();
     ~VadreView() override;
@@ -171,8 +229,20 @@ public:
     devTrans& getTransform() { return _conv2D; }
     const devTrans& getTransform() const { return _conv2D; }
     const devTrans& getDevTrans() const { return _conv2D; }
-    // The scene conversion of a 3D view (its scene keeps it).
+    // The scene conversion of a 3D view (its scene keeps it). For a 2D
+    // plan an internal error is traced and a process-wide conversion made
+    // from the view's own is answered.
     const devTrans3& getSceneTrans() const;
+    // Hands a 3D conversion to the scene; a 2D plan only traces an
+    // internal error.
+    void callScene(const devTrans3& conversion);
+    // The view's 2D conversion becomes the 2D equivalent of the scene's.
+    void takeSceneConversion(const devTrans3& conversion);
+    // The transforms that drawing and picking use: the scene's (or the
+    // view's own) by default, the view's own 2D one, and the scene's.
+    void getTwoThreeTrans(TwoThreeTrans& out);
+    // The scene has a camera that looks in perspective.
+    bool isPerspective() const;
     // The view's option bit (kept by the plan it shows; false without one).
     bool getOption(int32_t option) const { return planHasFlag(option); }
     // A point of a 3D view's scene projected into plan coordinates.
@@ -312,6 +382,9 @@ public:
 private:
     VadreView* mView;
     devTrans mSaved;
+    // The scene's own conversion while the scope lasts (3D views only).
+    std::unique_ptr<devTrans3> mSceneSaved;
+    viewScene* mScene = nullptr;
 };
 
 class selectConv2D : public selectConv

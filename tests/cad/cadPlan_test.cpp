@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "../utility/DiagnosticsCapture.h"
+#include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "geometry/DraftUnits.h"
 #include "objectmodel/ObjectFactory.h"
@@ -137,6 +139,7 @@ TEST_F(CadPlanSheet, SheetsOfADocumentAreNamedAndNumbered)
     EXPECT_EQ(copy->getCadPlanId(), -1);
     EXPECT_EQ(copy->getOwnerObject(), nullptr);
     EXPECT_EQ(document.getNextSheetNumber(), 3); // a copy takes no number
+    first.mOwnerObject = nullptr;
 }
 
 TEST_F(CadPlanSheet, CurrentRecordReadsBackEqualWithDimensionLinesReversed)
@@ -174,7 +177,7 @@ TEST_F(CadPlanSheet, CurrentRecordReadsBackEqualWithDimensionLinesReversed)
     EXPECT_EQ(back.mViewKind, 4);
     EXPECT_EQ(back.mCalloutDefaultValue, -2);
     EXPECT_EQ(back.mCalloutDefaultFlag, 1);
-    EXPECT_EQ(back.getOptionBits(), sheet.getOptionBits());
+    EXPECT_EQ(*back.getOptionBits(), *sheet.getOptionBits());
     EXPECT_EQ(back.getName(), "Section A");
     EXPECT_EQ(back.mTransformSet, 1);
     ASSERT_EQ(back.getOwnedList().size(), 2u);
@@ -196,7 +199,7 @@ TEST_F(CadPlanSheet, OptionBitsPastTheSetThrow)
     EXPECT_TRUE(sheet.testOption(0));
     EXPECT_TRUE(sheet.testOption(95));
     EXPECT_FALSE(sheet.testOption(1));
-    EXPECT_EQ(sheet.getOptionBits().bytes()[11], 0x80);
+    EXPECT_EQ(sheet.getOptionBits()->bytes()[11], 0x80);
 }
 
 namespace
@@ -456,4 +459,104 @@ TEST_F(CadPlanSheet, ClosingTheViewOfAnUnsavedSheetDeletesIt)
     // A sheet without owner or document has no floor plan.
     cadPlan alone(nullptr);
     EXPECT_EQ(alone.getPlan(), nullptr);
+}
+
+namespace
+{
+// The whole record of a sheet as the object factory writes it.
+std::vector<unsigned char> sheetRecord(const cadPlan& sheet, Document& document)
+{
+    memoryBufferIOStream out;
+    out.setDocument(&document);
+    writeObject(sheet, out);
+    return out.getData();
+}
+} // namespace
+
+TEST_F(CadPlanSheet, WholeRecordRoundTripsByteForByteThroughTheFactory)
+{
+    // The real picture body, not the tag.
+    cadPlan::setPictureBodyHooks(previous);
+    registerCadPlanType();
+    Document document;
+    cadPlan sheet(&document);
+    fill(sheet);
+    sheet.mSaved = 1;
+    DimensionDefaults dimensions = sheet.getDimensionDefaults();
+    dimensions.setStyleValue(40);
+    sheet.setDimensionDefaults(dimensions);
+    const std::vector<unsigned char> first = sheetRecord(sheet, document);
+
+    memoryBufferIOStream in;
+    in.setDocument(&document);
+    in.assign(first.data(), static_cast<uint32_t>(first.size()));
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* back = dynamic_cast<cadPlan*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.tell(), in.size());
+    EXPECT_EQ(back->getName(), "Section A");
+    EXPECT_EQ(back->getDimensionDefaults().getStyleValue(), 40);
+    EXPECT_EQ(*back->getOptionBits(), *sheet.getOptionBits());
+    EXPECT_EQ(back->getLayerGroup()->getOwner(), back) << "the sheet owns its layer group";
+    // Dimension lines come back reversed: written again they are reversed
+    // once more, so reverse them first to compare the bytes.
+    back->getOwnedList().reverse();
+    std::vector<unsigned char> second = sheetRecord(*back, document);
+    ASSERT_EQ(second.size(), first.size());
+    // The record head, then the sheet's own identity: the copy read into
+    // the same document has an identity of its own.
+    constexpr size_t identityAt = 4;
+    EXPECT_NE(back->getStoredID(), sheet.getStoredID());
+    std::fill_n(second.begin() + identityAt, 4, 0);
+    std::vector<unsigned char> expected = first;
+    std::fill_n(expected.begin() + identityAt, 4, 0);
+    EXPECT_EQ(second, expected);
+}
+
+TEST_F(CadPlanSheet, UnsavedSheetsAreStoredOnlyInUndoFiles)
+{
+    Document document;
+    cadPlan sheet(&document);
+    EXPECT_FALSE(sheet.isStored());
+    document.setWritingUndo(true);
+    EXPECT_TRUE(sheet.isStored());
+    document.setWritingUndo(false);
+    sheet.mSaved = 1;
+    EXPECT_TRUE(sheet.isStored());
+}
+
+TEST_F(CadPlanSheet, OldLayerAndDimensionSettingsReachTheSheet)
+{
+    // A version 1300 file: the legacy dimension line value, colour and
+    // value go to the sheet's dimension defaults.
+    const std::vector<unsigned char> bytes = oldRecord({1300, 5, 9, 8});
+    memoryBufferIOStream in(1300);
+    in.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    cadPlan sheet(nullptr);
+    sheet.readOwnFields(in);
+    sheet.applyLegacySettings(1300);
+    const DimensionDefaults dimensions = sheet.getDimensionDefaults();
+    EXPECT_EQ(dimensions.getStyleByte(), 3);
+    EXPECT_EQ(dimensions.getStyleValue(), 77);
+    EXPECT_FALSE(dimensions.getStyleColor().rgbDiffers(rgbColor(1, 2, 3)));
+
+    // Files before 169 kept the plan-wide length in whole units; before 165
+    // the dimension style was fixed.
+    cadPlan oldest(nullptr);
+    oldest.mGenInfoLength = 3;
+    oldest.applyLegacySettings(160);
+    EXPECT_EQ(oldest.mGenInfoLength, 48);
+    EXPECT_EQ(oldest.getDimensionDefaults().getStyleValue(), 80);
+    EXPECT_EQ(oldest.getDimensionDefaults().getStyleByte(), 0);
+}
+
+TEST_F(CadPlanSheet, UserContentIsAnyListedObject)
+{
+    cadPlan sheet(nullptr);
+    EXPECT_FALSE(sheet.hasUserContent());
+    sheet.getLinkedObjectList().push_back(new Valued<noteType>(1));
+    EXPECT_TRUE(sheet.hasUserContent());
+    cadPlan measured(nullptr);
+    measured.getOwnedList().push_back(new Valued<dimensionType>(1));
+    EXPECT_TRUE(measured.hasUserContent());
 }

@@ -2,6 +2,8 @@
 // pending objects, its record and the pick search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <memory>
 
@@ -15,6 +17,8 @@
 #include "document/plan.h"
 #include "layers/LayerSet.h"
 #include "objectmodel/baseIOStream.h"
+#include "objectmodel/pictIO.h"
+#include "error/NotBuilt.h"
 #include "support/RecordingContext.h"
 
 #include <limits>
@@ -224,30 +228,6 @@ TEST(PictureRecord, HugeCountsAreADamagedRecord)
     EXPECT_THROW(back.read(in), baseIOStream::exception);
 }
 
-TEST(PictureRecord, RecordedIndexFarOutIsParkedNotAllocated)
-{
-    picture owner(nullptr);
-    auto* line = lineOf(1);
-    owner.addCADObject(line, 0, false);
-    memoryBufferIOStream stream;
-    owner.write(stream);
-    std::vector<unsigned char> bytes = stream.getData();
-    memoryBufferIOStream probe;
-    writeObject(line, probe, true);
-    const size_t sequenceAt = bytes.size() - probe.getData().size() + 2 + 2 + 4;
-    bytes[sequenceAt + 3] = 0x70; // sequence 0x70000000
-
-    picture back(nullptr);
-    memoryBufferIOStream in;
-    in.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    back.read(in);
-    EXPECT_EQ(back.countObjects(), 0);
-    EXPECT_LT(back.getCADList().getPtrVector().capacity(), 1000u);
-    EXPECT_EQ(picture::pendingCount(&back), 1u);
-    picture::flushPending(&back);
-    EXPECT_EQ(back.countObjects(), 1);
-}
-
 TEST(PictureCopy, CopyListsCopiesWithoutGaps)
 {
     picture owner(nullptr);
@@ -379,4 +359,59 @@ TEST(PictureSheetFrame, MadeOnceWhenMissingAndTakesAnotherFramesBox)
     EXPECT_EQ(&owner.getFrame(), frame);
     EXPECT_EQ(frame->getBoxAxis().start, Location(1, 2));
     EXPECT_DOUBLE_EQ(frame->getWidth(), 8.5);
+}
+
+// An object whose recorded index is far out (a damaged sequence) or missing
+// (-1) is neither allocated for nor lost: it waits in the pending list and
+// takes a free slot when the picture's pending objects are placed.
+TEST(PictureRecord, ObjectsWithoutAUsableIndexWaitForAFreeSlot)
+{
+    struct Case {
+        const char* name;
+        std::array<unsigned char, 4> sequence;
+    };
+    const Case cases[] = {
+        {"far out", {0x00, 0x00, 0x00, 0x70}}, // 0x70000000
+        {"not recorded", {0xff, 0xff, 0xff, 0xff}}, // -1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture owner(nullptr);
+        auto* line = lineOf(1);
+        owner.addCADObject(line, 0, false);
+        memoryBufferIOStream stream;
+        owner.write(stream);
+        std::vector<unsigned char> bytes = stream.getData();
+        memoryBufferIOStream probe;
+        writeObject(line, probe, true);
+        const size_t sequenceAt = bytes.size() - probe.getData().size() + 2 + 2 + 4;
+        std::copy(c.sequence.begin(), c.sequence.end(), bytes.begin() + static_cast<std::ptrdiff_t>(sequenceAt));
+
+        picture back(nullptr);
+        memoryBufferIOStream in;
+        in.assign(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        back.read(in);
+        EXPECT_EQ(back.countObjects(), 0);
+        EXPECT_LT(back.getCADList().getPtrVector().capacity(), 1000u);
+        ASSERT_EQ(picture::pendingCount(&back), 1u) << "kept, not lost";
+        picture::flushPending(&back);
+        EXPECT_EQ(back.countObjects(), 1);
+        expectSequenceInvariant(back);
+    }
+}
+
+TEST(PictureRecord, OldFilesReadTheirObjectsFromTheRecordFile)
+{
+    picture owner(nullptr);
+    pictIO recordFile;
+    recordFile.setVersion(485);
+    owner.readLegacyObjects(recordFile);
+    EXPECT_EQ(owner.countObjects(), 0) << "newer files keep the objects in the picture's record";
+    recordFile.setVersion(484);
+    try {
+        owner.readLegacyObjects(recordFile);
+        ADD_FAILURE() << "the old record reader was expected to be reached";
+    } catch (const NotBuiltError& error) {
+        EXPECT_EQ(error.name(), "readLegacyCadRecord");
+    }
 }

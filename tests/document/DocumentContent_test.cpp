@@ -116,8 +116,6 @@ public:
                     std::string entry = Document::afterReadStepName(step);
                     if (context.floor != nullptr)
                         entry += ":" + std::to_string(context.floor->getFloorNumber());
-                    if (context.other != nullptr)
-                        entry += "/" + std::to_string(context.other->getFloorNumber());
                     steps.push_back(entry);
                 }));
         }
@@ -147,6 +145,8 @@ class UnwritableSheet : public cadPlan
 {
 public:
     using cadPlan::cadPlan;
+    // Written with the document (an unsaved sheet is written empty).
+    bool isStored() const override { return true; }
     baseIOStream& write(baseIOStream&) const override { throw baseIOStream::shortWrite; }
 };
 
@@ -155,6 +155,8 @@ class SheetOfAMissingPart : public cadPlan
 {
 public:
     using cadPlan::cadPlan;
+    // Written with the document (an unsaved sheet is written empty).
+    bool isStored() const override { return true; }
     baseIOStream& write(baseIOStream&) const override { throw NotBuiltError("missingPart::write", __FILE__, __LINE__); }
 };
 }
@@ -383,16 +385,16 @@ TEST_F(DocumentContent, AfterReadVersionGates)
         std::vector<std::string> skipped;
     };
     const std::vector<Case> cases = {
-        {1537, {}, {"wallUpgrade", "roofUpgrade", "oldRoofConversion", "moveMisplacedObjects", "cadLines",
+        {1537, {}, {"wallUpgrade", "roofUpgrade", "oldRoofConversion", "cadLines",
                     "wallRoomLinks", "doorSwing", "electricalUpgrade", "oldDefaultMaterials"}},
         {1531, {}, {"cadLines", "wallRoomLinks"}},
         {1510, {"wallRoomLinks"}, {"cadLines"}},
         {1488, {"doorSwing", "cadLines", "wallRoomLinks"}, {"roofUpgrade"}},
         {1370, {"roofUpgrade", "secondWallRepair", "doorSwing"}, {"doorReattach", "wallRepair"}},
         {1340, {"wallRepair", "secondWallRepair", "doorReattach", "oldFileSteps"}, {"wallUpgrade"}},
-        {1333, {"wallUpgrade", "oldFileSteps"}, {"moveMisplacedObjects", "electricalUpgrade"}},
+        {1333, {"wallUpgrade", "oldFileSteps"}, {"electricalUpgrade"}},
         {1319, {"electricalUpgrade"}, {}},
-        {1100, {"moveMisplacedObjects:2/3", "moveMisplacedObjects:1/2"}, {"secondWallRepair", "oldStairsConversion"}},
+        {1100, {"floorReadUpgrade:2"}, {"secondWallRepair", "oldStairsConversion"}},
         {899, {"oldStairsConversion", "oldRoofConversion"}, {"wallRepair"}},
         {900, {"roofUpgrade"}, {"oldStairsConversion"}},
         {155, {"oldDefaultMaterials", "oldRoofConversion", "roofUpgrade"}, {}},

@@ -39,6 +39,8 @@ class UnwritableSheet : public cadPlan
 {
 public:
     using cadPlan::cadPlan;
+    // Written with the document (an unsaved sheet is written empty).
+    bool isStored() const override { return true; }
     baseIOStream& write(baseIOStream&) const override { throw baseIOStream::shortWrite; }
 };
 

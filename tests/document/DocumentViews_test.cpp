@@ -519,7 +519,7 @@ TEST(DocumentViews, ObjectsTiedToAChangedObjectFollowItOnce)
     }
     EXPECT_EQ(movingRedraws, 2u);
     EXPECT_EQ(stillRedraws, 1u);
-    EXPECT_EQ(view.refreshed, 1);
+    EXPECT_EQ(view.invalidated, 1);
 
     // The same change does not pass them twice.
     document.updateRelativeReferences(handled, *target);
@@ -785,4 +785,85 @@ TEST(DocumentFloorCommands, HouseWizardRunsOnlyForPlanViewsAndKeepsThePreference
     PrefMgr::setBoolPref(6, metric);
     prefs.setText(125, planTemplate);
     prefs.setText(128, metricTemplate);
+}
+
+// ---- refreshing views and redrawing the roofs ------------------------------------------------
+
+namespace
+{
+// A CAD object of a chosen type id (50 is a roof plane).
+class TypedCadObject : public CADObject
+{
+public:
+    explicit TypedCadObject(int16_t type) : mType(type) {}
+    int16_t which() const override { return mType; }
+    int16_t mType;
+};
+} // namespace
+
+TEST(DocumentViews, RefreshingViewsMarksThisDocumentsViewsUnlessHeld)
+{
+    Document document;
+    Document other;
+    document.setFloorPlan(1, new plan(&document));
+    FakeViewTable table;
+    table.show(0, document, 1);
+    table.show(1, document, 3);
+    table.show(2, other, 1);
+
+    document.holdRedraw();
+    document.refreshViews();
+    EXPECT_EQ(table[0].invalidated + table[1].invalidated + table[2].invalidated, 0);
+    document.releaseRedraw();
+
+    document.refreshViews();
+    EXPECT_EQ(table[0].invalidated, 1);
+    EXPECT_EQ(table[1].invalidated, 1);
+    EXPECT_EQ(table[2].invalidated, 0);
+}
+
+TEST(DocumentViews, RefreshingViewsBringsAStaleModelUpToDateFirst)
+{
+    Document document;
+    document.setGenInfo(new genPlanInfo(nullptr, false));
+    FakeViewTable table;
+    table.show(0, document, 1);
+    // Floors, ceilings and roofs built: nothing to rebuild.
+    document.getGenInfo()->rebuildState = 3;
+    document.refreshViews();
+    EXPECT_EQ(table[0].invalidated, 1);
+    // Roofs out of date: the rebuild comes first and the views wait for it.
+    document.invalidateRoofs();
+    EXPECT_NE(stopsAt([&] { document.refreshViews(); }).find("Document::getRebuildFlags"), std::string::npos);
+    EXPECT_EQ(table[0].invalidated, 1);
+}
+
+TEST(DocumentViews, RedrawingAllRoofsRedrawsOnlyRoofPlanes)
+{
+    Document document;
+    auto* lower = new plan(&document);
+    auto* upper = new plan(&document);
+    document.setFloorPlan(1, lower);
+    document.setFloorPlan(2, upper);
+    FakeViewTable table;
+    table.show(0, document, 1).shownPlan = lower;
+    table.show(1, document, 1).shownPlan = upper;
+    auto* roof = new TypedCadObject(50);
+    auto* wallLine = new TypedCadObject(31);
+    auto* upperRoof = new TypedCadObject(50);
+    lower->getCadPtr()->addCADObject(roof, -1, false);
+    lower->getCadPtr()->addCADObject(wallLine, -1, false);
+    upper->getCadPtr()->addCADObject(upperRoof, -1, false);
+
+    document.redrawAllRoofs(-1);
+    using Redraw = std::pair<const lobject*, int32_t>;
+    EXPECT_EQ(table[0].redraws, (std::vector<Redraw>{{roof, -1}}));
+    EXPECT_EQ(table[1].redraws, (std::vector<Redraw>{{upperRoof, -1}}));
+
+    // Mode 2 then redraws each floor as a whole.
+    table[0].redraws.clear();
+    table[1].redraws.clear();
+    document.redrawAllRoofs(2);
+    EXPECT_EQ(table[0].redraws, (std::vector<Redraw>{{roof, -1}, {nullptr, 2}}));
+    EXPECT_EQ(table[1].redraws, (std::vector<Redraw>{{upperRoof, -1}, {nullptr, 2}}));
 }

@@ -1,5 +1,5 @@
 // Small stand-ins shared by the floor plan tests: a complete sub-document,
-// a camera, a document whose plan-wide defaults the test holds, and plain
+// a camera (with the plan object that stands for it), a document whose plan-wide defaults the test holds, and plain
 // objects that count their deletion or answer a chosen type id.
 #pragma once
 
@@ -65,8 +65,11 @@ public:
         mOwner = owner;
     }
     void leavePlan() override { ++mLeft; }
+    // The plan object standing for the camera (none unless a test sets one).
+    lobject* getObject() override { return mObject; }
 
     plan* mOwner = nullptr;
+    lobject* mObject = nullptr;
     int mLeft = 0;
     int* mDeletions;
 };

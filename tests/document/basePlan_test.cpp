@@ -951,19 +951,21 @@ TEST(PlanCoreHeights, ChangesAreCarriedToTheNeighbouringFloors)
     first.getRoomParams().thirdHeight = 32;
 
     // Raising floor 1's base by 2 raises floor 0's ceiling with it.
-    EXPECT_EQ(notBuiltName([&] { first.changeFloorElevation(98.0); }), "Document::restackFloorElevations");
-    EXPECT_EQ(first.getRoomParams().floorElevation, 1568);
+    EXPECT_EQ(notBuiltName([&] { first.changeFloorElevation(98.0); }), "");
+    // The restack then puts floor 1 back on the ground; the room heights
+    // follow next.
+    EXPECT_EQ(first.getRoomParams().floorElevation, 0);
     EXPECT_EQ(ground.getCeilingElevation(), 98.0);
     EXPECT_EQ(ground.getRoomParams().thirdHeight, 64) << "floor 1's third height moved by the change";
 
     // Raising floor 0's ceiling by 2 more lifts floor 1's base.
-    EXPECT_EQ(notBuiltName([&] { ground.changeCeilingElevation(100.0); }), "Document::restackFloorElevations");
+    EXPECT_EQ(notBuiltName([&] { ground.changeCeilingElevation(100.0); }), "room::roomsOf");
     EXPECT_EQ(ground.getCeilingElevation(), 100.0);
-    EXPECT_EQ(first.getRoomParams().floorElevation, 1600);
+    EXPECT_EQ(first.getRoomParams().floorElevation, 0);
     EXPECT_EQ(ground.getRoomParams().thirdHeight, 96);
 
     // The top floor changes no other floor.
-    EXPECT_EQ(notBuiltName([&] { first.changeCeilingElevation(300.0); }), "Document::restackFloorElevations");
+    EXPECT_EQ(notBuiltName([&] { first.changeCeilingElevation(300.0); }), "");
     EXPECT_EQ(ground.getCeilingElevation(), 100.0);
     EXPECT_EQ(first.getCeilingElevation(), 300.0);
 }

@@ -171,3 +171,26 @@ TEST_F(GenPlanInfoSymbols, TheTableIsStoredWithTheIdOfEachRecord)
     EXPECT_EQ(read.getSymbolMesh(5)->getId(), 5);
     EXPECT_TRUE(read.getSymbolMesh(2)->isEqual(meshWithCorner(2.0)));
 }
+
+TEST_F(GenPlanInfoSymbols, PruningKeepsReferencedAndCachedRecordsUnderTheirIds)
+{
+    for (int32_t id : {0, 1, 2, 5, 8})
+        ASSERT_TRUE(info.addSymbolMeshWithId(meshWithCorner(id), id));
+    const sym3DDxf* kept = info.getSymbolMesh(5);
+    info.symbolCache["lib.sym:chair"] = 8;
+    info.symbolCache["lib.sym:broken"] = -1;
+
+    // Referenced 1 and 5 (and an id with no record), cached 8.
+    EXPECT_EQ(info.pruneSymbolTable({1, 5, 9, -3}), 2u);
+    std::vector<int32_t> ids;
+    for (const auto& entry : info.symbolTable)
+        ids.push_back(entry.first);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 5, 8}));
+    EXPECT_EQ(info.getSymbolMesh(5), kept) << "records are kept, not rebuilt";
+    EXPECT_EQ(info.getSymbolMesh(5)->getId(), 5);
+
+    // Nothing referenced and nothing cached empties the table.
+    info.symbolCache.clear();
+    EXPECT_EQ(info.pruneSymbolTable({}), 3u);
+    EXPECT_TRUE(info.symbolTable.empty());
+}

@@ -8,6 +8,7 @@
 
 #include "../utility/DiagnosticsCapture.h"
 #include "document/genPlanInfo.h"
+#include "error/NotBuilt.h"
 #include "geometry/DraftUnits.h"
 #include "materials/matDesc.h"
 #include "objectmodel/baseIOStream.h"
@@ -294,5 +295,34 @@ TEST(GenPlanInfoWallTypes, OldestWallTypeRecordAppendsItsTypes)
         if (c.version < 300) {
             EXPECT_EQ(stream.tell(), 4);
         }
+    }
+}
+
+TEST(GenPlanInfoLegacyLabels, LabelRecordsCountLikeWallTypesAndReadTheirLabels)
+{
+    // No labels: the count is refused as the wall-type record's is.
+    {
+        memoryBufferIOStream stream(290);
+        stream.write2(0);
+        stream.write2(0);
+        stream.seek(0);
+        genPlanInfo info(nullptr, false);
+        qvtest::DiagnosticsCapture capture;
+        info.readLegacyLabelRecord(stream);
+        EXPECT_EQ(capture.assertions("numItems > 0"), 1u);
+        EXPECT_EQ(stream.tell(), 4);
+    }
+    // A label's body belongs to the label styles (not built): reading
+    // stops there.
+    memoryBufferIOStream stream(400);
+    stream.write4(1);
+    stream.write4(0);
+    stream.seek(0);
+    genPlanInfo info(nullptr, false);
+    try {
+        info.readLegacyLabelRecord(stream);
+        ADD_FAILURE() << "a label was read without the label styles";
+    } catch (const NotBuiltError& error) {
+        EXPECT_EQ(error.name(), "objectLabel::read");
     }
 }

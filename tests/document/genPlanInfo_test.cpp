@@ -10,6 +10,7 @@
 #include "geometry/DraftUnits.h"
 #include "objectmodel/ObjectFactory.h"
 #include "objectmodel/baseIOStream.h"
+#include "support/MessageCounts.h"
 #include "support/TestFolders.h"
 
 namespace
@@ -221,4 +222,50 @@ TEST(GenPlanInfo, PartsHeldForThePlanAreBuiltWithIt)
     EXPECT_LT(planInfo.getLineStyleTable().addLineStyle(makeCenterLineStyle()), styles);
     EXPECT_TRUE(planInfo.getDesignerInfo().isEmpty());
     EXPECT_TRUE(planInfo.getClientInfo().isEmpty());
+}
+
+TEST(GenPlanInfo, FloorRecordsWithOlderDefaultBlocksAreRefusedAsTooOld)
+{
+    // Every block of the floor records before 963 stops the read with the
+    // "too old" message; nothing of the stream is consumed.
+    genPlanInfo info;
+    for (int32_t block = 1; block <= 6; ++block) {
+        memoryBufferIOStream in(946);
+        const unsigned char bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        in.assign(bytes, sizeof bytes);
+        const size_t before = MessagingSystem::instance().history().size();
+        try {
+            info.readLegacyBlock(in, block);
+            ADD_FAILURE() << "block " << block << " was read";
+        } catch (baseIOStream::exception code) {
+            EXPECT_EQ(code, baseIOStream::contentUnreadable) << block;
+        }
+        EXPECT_EQ(qvtest::reportsSince(before, genPlanInfo::codeLegacyBlockTooOld), 1u) << block;
+        EXPECT_EQ(in.tell(), 0) << block;
+    }
+}
+
+TEST(GenPlanInfo, MissingWallFramingIsMadeByTheFramingConstructorOnce)
+{
+    // The framing defaults are made by the framing code (not built): the
+    // call reaches its constructor and nothing is kept half made.
+    genPlanInfo info;
+    ASSERT_EQ(info.wallFraming, nullptr);
+    try {
+        info.ensureWallFraming();
+        ADD_FAILURE() << "framing defaults were made without the framing code";
+    } catch (const NotBuiltError& error) {
+        EXPECT_EQ(error.name(), "wallFrameSpec::wallFrameSpec");
+    }
+    EXPECT_EQ(info.wallFraming, nullptr);
+
+    // Present framing is kept as it is.
+    struct Framing : lobject
+    {
+        int16_t which() const override { return 227; }
+    };
+    auto* present = new Framing;
+    info.wallFraming = present;
+    EXPECT_FALSE(info.ensureWallFraming());
+    EXPECT_EQ(info.wallFraming, present);
 }

@@ -15,6 +15,7 @@
 #include "geometry/BoundingBox3D.h"
 #include "geometry/DoubleRect.h"
 #include "geometry/TwoThreeTrans.h"
+#include "error/NotBuilt.h"
 #include "geometry/devTrans.h"
 #include "support/RecordingContext.h"
 #include "geometry/Location.h"
@@ -453,6 +454,84 @@ TEST(PlanCoreViewExtent, FloorContentsAreMappedThroughTheTransform)
     EXPECT_GE(rect.bottom, mapped.bottom);
     EXPECT_LT(rect.left, rect.right);
     EXPECT_LT(rect.top, rect.bottom);
+}
+
+TEST(PlanCoreViewExtent, CamerasOfTheFloorWidenTheExtentUnlessAViewShowsThem)
+{
+    DefaultsDocument document;
+    plan floor(&document);
+    floor.getLinkedObjectList().push_back(new Boxed(0.0, 0.0, 10.0, 10.0));
+    Boxed placed(40.0, 50.0, 60.0, 70.0);
+    Boxed shown(-300.0, -300.0, -200.0, -200.0);
+    auto* free = new qvtest::TestCamera(1);
+    free->mObject = &placed;
+    auto* inView = new qvtest::TestCamera(2);
+    inView->mObject = &shown;
+    inView->setHasView(true);
+    floor.addCamera(free, false);
+    floor.addCamera(inView, false);
+
+    // No 3D view is open: the view objects are the floor's cameras that no
+    // view shows.
+    std::vector<lobject*> visited;
+    floor.forEachViewObject([&visited](lobject& object) { visited.push_back(&object); });
+    EXPECT_EQ(visited, std::vector<lobject*>{&placed});
+
+    qvtest::RecordingContext context(document.getLayerGroup());
+    BoundingBox3D box = emptyPlanBox();
+    floor.getExtent(&context, box);
+    EXPECT_DOUBLE_EQ(box.minX, 0.0);
+    EXPECT_DOUBLE_EQ(box.minY, 0.0);
+    EXPECT_DOUBLE_EQ(box.maxX, 60.0);
+    EXPECT_DOUBLE_EQ(box.maxY, 70.0);
+    EXPECT_EQ(shown.mAsked, 0);
+    // Let the floor delete both cameras when it goes.
+    inView->setHasView(false);
+}
+
+TEST(PlanCoreViewExtent, AViewShowingAnotherPlanHandsTheExtentToItsScene)
+{
+    DefaultsDocument document;
+    plan floor(&document);
+    floor.getLinkedObjectList().push_back(new Boxed(0.0, 0.0, 10.0, 10.0));
+    qvtest::TestSheet sheet(&document);
+    VadreView view;
+    view.setPlan(&sheet);
+    qvtest::RecordingContext context(document.getLayerGroup());
+    context.setViewPointer(&view);
+    devTrans conversion;
+    TwoThreeTrans transform(&conversion, &conversion, nullptr);
+    DoubleRect rect;
+    // Only 3D views show something other than a floor; their scene is
+    // asked first.
+    try {
+        floor.computeViewExtent(context, rect, transform);
+        ADD_FAILURE() << "the scene was not asked";
+    } catch (const NotBuiltError& missing) {
+        EXPECT_EQ(missing.name(), "viewScene::sceneOf");
+    }
+    view.setPlan(nullptr);
+}
+
+// ---- drawing a plan as an object ---------------------------------------------------------------
+
+TEST(PlanCoreDraw, DrawingAPlanObjectDrawsThePlanOverTheRectangle)
+{
+    class DrawnSheet : public qvtest::TestSheet
+    {
+    public:
+        int32_t drawPlan(drawingContext&, const DoubleRect& deviceRect) override
+        {
+            drawn.push_back(deviceRect);
+            return 0;
+        }
+        std::vector<DoubleRect> drawn;
+    };
+    DefaultsDocument document;
+    DrawnSheet sheet;
+    qvtest::RecordingContext context(document.getLayerGroup());
+    sheet.draw(context, 7, DoubleRect(1.0, 2.0, 30.0, 40.0));
+    EXPECT_EQ(sheet.drawn, std::vector<DoubleRect>{DoubleRect(1.0, 2.0, 30.0, 40.0)});
 }
 
 // ---- the plan's layer ------------------------------------------------------------------------

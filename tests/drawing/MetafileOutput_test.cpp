@@ -15,6 +15,7 @@
 #include "layers/LayerGroup.h"
 #include "platform/Emf.h"
 #include "support/TestFolders.h"
+#include "utility/WaitCursorManager.h"
 #include "views/VadreView.h"
 
 TEST(MetafileFrame, SizeInInchesGivesFrameAndExtents)
@@ -41,9 +42,12 @@ TEST(MetafileOutput, AreaIsWrittenAndReadBack)
     request.layers = &group;
     PrefMgr::setBoolPref(bufferingPreferencesOff::prefDoubleBuffer2D, true);
     bool bufferingDuringDraw = true;
+    bool waitCursorDuringDraw = true;
+    ASSERT_TRUE(getWaitCursorManager().isEnabled());
     DoubleRect clipSeen;
     const std::vector<uint8_t> bytes = renderAreaToMetafile(request, [&](windContext& context, const DoubleRect& clip) {
         bufferingDuringDraw = PrefMgr::getBoolPref(bufferingPreferencesOff::prefDoubleBuffer2D) != 0;
+        waitCursorDuringDraw = getWaitCursorManager().isEnabled();
         clipSeen = clip;
         EXPECT_TRUE(context.isMetafileOutput());
         EXPECT_EQ(context.getDeviceResolutionX(), 100.0);
@@ -58,6 +62,8 @@ TEST(MetafileOutput, AreaIsWrittenAndReadBack)
     });
     EXPECT_FALSE(bufferingDuringDraw);
     EXPECT_TRUE(PrefMgr::getBoolPref(bufferingPreferencesOff::prefDoubleBuffer2D) != 0);
+    EXPECT_FALSE(waitCursorDuringDraw) << "the wait cursor is off while the area draws";
+    EXPECT_TRUE(getWaitCursorManager().isEnabled()) << "and on again afterwards";
     EXPECT_EQ(clipSeen, DoubleRect(0, 0, 200, 100));
     ASSERT_FALSE(bytes.empty());
 

@@ -1,8 +1,13 @@
 // A plan window of the main frame shows one picture, its back buffer: a
 // paint renders what is out of date into the buffer and copies it to the
 // screen, and drawing through a window context outside a paint event lands
-// in the same buffer and reaches the screen over the plan. The pixels are
-// read back from the screen.
+// in the same buffer and reaches the screen over the plan.
+//
+// The pixels are read from the X server over a connection of the test's
+// own, with the test's frame raised above any other window. A wxScreenDC
+// is no good here: under GTK 3 it keeps answering with the picture of its
+// first read, so a test would see an old screen (or another test's
+// window) whatever the program painted since.
 #include "gui/ScreenCapture.h"
 #include <gtest/gtest.h>
 
@@ -31,9 +36,65 @@
 #include "views/FloorPlanWindow.h"
 #include "views/VadreView.h"
 
+// Xlib last: its macros (None, Bool, Status ...) would clash with names in
+// the headers above.
+#include <dlfcn.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace
 {
 using qvtest::pump;
+
+// One colour channel of a true-colour pixel, scaled to 0..255.
+unsigned char channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1UL) == 0)
+        ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<unsigned char>(((pixel & mask) >> shift) * 255UL / top);
+}
+
+// The display's pixels inside a rectangle of the screen, read with Xlib
+// from the X server itself. Xlib is already loaded with GTK; its functions
+// are looked up at run time. An invalid image when there is no X display.
+wxImage readDisplay(const wxRect& area)
+{
+    using OpenDisplay = decltype(&XOpenDisplay);
+    using CloseDisplay = decltype(&XCloseDisplay);
+    using GetImage = decltype(&XGetImage);
+    auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    auto getImage = reinterpret_cast<GetImage>(dlsym(RTLD_DEFAULT, "XGetImage"));
+    if (openDisplay == nullptr || closeDisplay == nullptr || getImage == nullptr || area.IsEmpty())
+        return wxImage();
+    Display* display = openDisplay(nullptr);
+    if (display == nullptr)
+        return wxImage();
+    const Window root = DefaultRootWindow(display);
+    const Screen* screen = DefaultScreenOfDisplay(display);
+    wxRect visible = area;
+    visible.Intersect(wxRect(0, 0, WidthOfScreen(screen), HeightOfScreen(screen)));
+    wxImage image(area.width, area.height);
+    if (!visible.IsEmpty()) {
+        if (XImage* pixels = getImage(display, root, visible.x, visible.y, static_cast<unsigned>(visible.width),
+                                      static_cast<unsigned>(visible.height), AllPlanes, ZPixmap)) {
+            for (int y = 0; y < visible.height; ++y) {
+                for (int x = 0; x < visible.width; ++x) {
+                    const unsigned long pixel = XGetPixel(pixels, x, y);
+                    image.SetRGB(visible.x - area.x + x, visible.y - area.y + y, channel(pixel, pixels->red_mask),
+                                 channel(pixel, pixels->green_mask), channel(pixel, pixels->blue_mask));
+                }
+            }
+            XDestroyImage(pixels);
+        }
+    }
+    closeDisplay(display);
+    return image;
+}
 
 // The rectangle of device points from (left, top) to (right, bottom) as
 // model points of the context.
@@ -125,10 +186,13 @@ protected:
             view.reset();
     }
 
-    // The window's client area as the screen shows it.
+    // The window's client area as the display shows it, with the test's
+    // frame above every other window.
     wxImage screen() const
     {
-        return qvtest::grabScreen(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
+        frame->Raise();
+        pump(20);
+        return readDisplay(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
     }
 
     // The screen once it shows the colour at the point, or as it is after
@@ -201,11 +265,7 @@ TEST_F(BackBufferPlanWindow, PaintShowsThePlanFromTheBuffer)
     EXPECT_TRUE(isColour(screen(), 60, 60, 0, 0, 255));
 }
 
-// Known open fault, kept visible: in a shuffled run the two tests below fail
-// now and then (the drawing does not show, or a part marked out of date
-// comes back rendered whole): something marks the whole window out of date
-// between the drawing and its paint. Each passes when run alone.
-TEST_F(BackBufferPlanWindow, DISABLED_DrawingOutsideAPaintReachesTheScreenOverThePlan)
+TEST_F(BackBufferPlanWindow, DrawingOutsideAPaintReachesTheScreenOverThePlan)
 {
     const int before = draws;
     drawRedOutsidePaint();
@@ -231,10 +291,7 @@ TEST_F(BackBufferPlanWindow, DISABLED_DrawingOutsideAPaintReachesTheScreenOverTh
     EXPECT_TRUE(isColour(rendered, 60, 60, 0, 0, 255));
 }
 
-// Known fault, kept visible: under Xvfb the paint that follows the
-// re-rendering copies the new picture, yet the screen keeps showing the
-// drawing made outside the paint event.
-TEST_F(BackBufferPlanWindow, DISABLED_ARepaintAfterADrawingReachesTheScreen)
+TEST_F(BackBufferPlanWindow, ARepaintAfterADrawingReachesTheScreen)
 {
     drawRedOutsidePaint();
     pump(300);
@@ -246,7 +303,7 @@ TEST_F(BackBufferPlanWindow, DISABLED_ARepaintAfterADrawingReachesTheScreen)
     EXPECT_TRUE(isColour(repainted, 110, 60, 0, 0, 255)) << pixelText(repainted, 110, 60);
 }
 
-TEST_F(BackBufferPlanWindow, DISABLED_DrawingOnAPictureOutOfDateRendersThePlanFirst)
+TEST_F(BackBufferPlanWindow, DrawingOnAPictureOutOfDateRendersThePlanFirst)
 {
     // The window is marked out of date and no paint has run yet: the
     // drawing completes the picture before it draws on it.
@@ -268,4 +325,19 @@ TEST_F(BackBufferPlanWindow, DISABLED_DrawingOnAPictureOutOfDateRendersThePlanFi
     const wxImage part = WindowBackBuffer::forWindow(window)->ConvertToImage();
     EXPECT_TRUE(isColour(part, 160, 60, 255, 255, 255)) << pixelText(part, 160, 60);
     EXPECT_TRUE(isColour(part, 110, 60, 255, 0, 0)) << "outside the part the drawing stays " << pixelText(part, 110, 60);
+}
+
+TEST_F(BackBufferPlanWindow, ARefreshOfARectangleRepaintsThatRectangleOnly)
+{
+    // The whole buffer is out of date, but only a rectangle is asked for:
+    // the paint renders that rectangle and leaves the rest for later.
+    WindowBackBuffer::invalidate(window, nullptr);
+    const int before = draws;
+    const wxRect part(10, 10, 60, 60);
+    window->RefreshRect(part, false);
+    pump(300);
+    EXPECT_EQ(draws, before + 1) << "one rectangle rendered";
+    EXPECT_FALSE(WindowBackBuffer::holdsWholePicture(window)) << "the paint covered more than the rectangle";
+    const wxImage buffer = WindowBackBuffer::forWindow(window)->ConvertToImage();
+    EXPECT_TRUE(isColour(buffer, 40, 40, 0, 0, 255)) << "the rectangle rendered " << pixelText(buffer, 40, 40);
 }

@@ -707,7 +707,7 @@ TEST_F(FrameFileItemsTest, newPlanWithTheHouseWizardOpensThePlanThenTheWizard)
         << frame->lastStatusText().utf8_string();
 }
 
-TEST_F(FrameFileItemsTest, refreshingCommandStatesAsksOnlyPlanEditingWindows)
+TEST_F(FrameFileItemsTest, refreshingCommandStatesAsksThePlanEditingWindows)
 {
     // A toolbar mode that no plan window gives (activation with the
     // "no menus" bit answers mode 11).
@@ -731,15 +731,19 @@ TEST_F(FrameFileItemsTest, refreshingCommandStatesAsksOnlyPlanEditingWindows)
     // handled all the same.
     refreshLeavesTheModeAlone();
 
-    // A floor plan window that does not edit (the editing plan windows are
-    // not in this version) is not asked either.
+    // A floor plan window edits its plan: the refresh asks it, and its
+    // activation brings back the plan toolbar mode.
     ASSERT_TRUE(frame->routeCommand(101));
     pump();
     FloorPlanWindow* window = onlyWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->asBasePlanWindow(), nullptr);
+    ASSERT_NE(window->asBasePlanWindow(), nullptr);
     window->getView().activateView(0x8000);
     ASSERT_EQ(currentToolbarMode(), foreignMode);
-    refreshLeavesTheModeAlone();
+    frame->showStatusText(wxString());
+    EXPECT_TRUE(frame->routeCommand(20135));
+    pump();
+    EXPECT_EQ(currentToolbarMode(), 0);
+    EXPECT_TRUE(frame->lastStatusText().empty()) << frame->lastStatusText().utf8_string();
 }
 } // namespace

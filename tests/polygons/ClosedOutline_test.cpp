@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "cad/FindInfo.h"
 #include "cad/Line.h"
+#include "../cad/CadTestSupport.h"
+#include "document/plan.h"
+#include "extrusions/Slab.h"
 #include "error/MessagingSystem.h"
 #include "geometry/Location3.h"
 #include "objectmodel/ObjectFactory.h"
@@ -465,5 +470,153 @@ TEST(ClosedOutline, OutlineObjectIsASpecialOutlineWithTheHoles)
         EXPECT_FALSE(outline->isPointInArea(Location(3, 3)));
         EXPECT_TRUE(outline->isPointInArea(Location(6, 6)));
         EXPECT_EQ(outer->countHoles(), 1) << "the source keeps its hole";
+    }
+}
+
+namespace
+{
+// Every segment of the outline gets a truss edge record, those of
+// its holes a tread-edge record.
+void attachEdgeRecords(polyLineS& outer)
+{
+    std::vector<polyLineS*> chain{&outer};
+    outer.collectHoles(chain);
+    for (polyLineS* p : chain)
+        for (int32_t i = 0; i < p->getSegmentCount(); ++i) {
+            if (p == &outer)
+                p->segmentAt(i)->ensureTrussPolyEdge();
+            else
+                p->segmentAt(i)->ensureTreadEdge();
+        }
+}
+
+// How many segments of the outline and of its holes still carry a record.
+int countAttached(const polyLineS& outer)
+{
+    std::vector<polyLineS*> chain{const_cast<polyLineS*>(&outer)};
+    outer.collectHoles(chain);
+    int n = 0;
+    for (const polyLineS* p : chain)
+        for (int32_t i = 0; i < p->getSegmentCount(); ++i)
+            n += p->segmentAt(i)->getUtility() != nullptr ? 1 : 0;
+    return n;
+}
+} // namespace
+
+// A copy for a plan carries the holes but leaves the segments' attached
+// objects behind; a plain copy (no plan) keeps them; the original keeps its
+// own either way.
+TEST(ClosedOutline, CopyForAPlanLeavesTheSegmentsAttachedObjectsBehind)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    std::unique_ptr<polyLineS> outer(rect(0, 0, 10, 10));
+    ASSERT_TRUE(outer->addContained(rect(2, 2, 4, 4), true));
+    ASSERT_TRUE(outer->addContained(rect(6, 6, 8, 8), true));
+    attachEdgeRecords(*outer);
+    ASSERT_EQ(countAttached(*outer), 12);
+
+    plan floor(nullptr);
+    struct Case
+    {
+        const char* name;
+        std::function<lobject*()> make;
+        int attached;
+    };
+    const Case cases[] = {
+        {"no plan", [&] { return outer->copyForPlan(nullptr); }, 12},
+        {"a floor plan", [&] { return outer->copyForPlan(&floor); }, 0},
+        {"the outline's own form", [&] { return outer->copyForPlan(); }, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<lobject> made(c.make());
+        auto* copied = dynamic_cast<polyLineS*>(made.get());
+        ASSERT_NE(copied, nullptr) << c.name;
+        EXPECT_EQ(copied->which(), polyLineS::typeId) << c.name;
+        EXPECT_EQ(copied->countHoles(), 2) << c.name;
+        EXPECT_EQ(countAttached(*copied), c.attached) << c.name;
+        EXPECT_EQ(countAttached(*outer), 12) << c.name;
+    }
+
+    // A hole's copy for a plan is an outline of its own, without records.
+    std::unique_ptr<lobject> holeCopy(outer->getContained()->copyForPlan(&floor));
+    auto* single = dynamic_cast<polyLineS*>(holeCopy.get());
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->isOutermost());
+    EXPECT_EQ(countAttached(*single), 0);
+}
+
+// Releasing attached objects runs along the whole chain; the form that
+// keeps one kind keeps it on the holes too.
+TEST(ClosedOutline, ReleasingAttachedObjectsReachesEveryHole)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    std::unique_ptr<polyLineS> outer(rect(0, 0, 10, 10));
+    ASSERT_TRUE(outer->addContained(rect(2, 2, 4, 4), true));
+    attachEdgeRecords(*outer);
+    const int32_t outerKind = outer->segmentAt(0)->getUtilityType();
+    const int32_t holeKind = outer->getContained()->segmentAt(0)->getUtilityType();
+    ASSERT_NE(outerKind, holeKind);
+    // Keeping the outer outline's kind drops the holes' records.
+    outer->deleteOtherOwnerData(outerKind);
+    EXPECT_EQ(countAttached(*outer), 4);
+    EXPECT_EQ(outer->getContained()->segmentAt(0)->getUtility(), nullptr);
+    attachEdgeRecords(*outer);
+    outer->deleteOtherOwnerData(holeKind);
+    EXPECT_EQ(countAttached(*outer), 4);
+    EXPECT_EQ(outer->segmentAt(0)->getUtility(), nullptr);
+    attachEdgeRecords(*outer);
+    outer->deleteSegmentOwnerData();
+    EXPECT_EQ(countAttached(*outer), 0);
+}
+
+// The container seen as a slab: an outline whose container is no slab
+// answers null and reports it.
+TEST(ClosedOutline, ContainerAsASlabIsNullForOtherClasses)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    std::unique_ptr<polyLineS2> outer(rect<polyLineS2>(0, 0, 10, 10));
+    auto* hole = rect<polyLineS2>(2, 2, 4, 4);
+    ASSERT_TRUE(outer->addContained(hole, true));
+    const size_t before = MessagingSystem::instance().history().size();
+    EXPECT_EQ(hole->getContainerSlab(), nullptr);
+    EXPECT_EQ(outer->getContainerSlab(), nullptr);
+    EXPECT_EQ(MessagingSystem::instance().history().size(), before + 2);
+}
+
+// Picking an outline with holes: a point near a hole's edge hits the hole's
+// segment, a point near the outer edge the outer one; nearest wins.
+TEST(ClosedOutline, PickingTestsTheHolesAndTheNearestHitWins)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    const cadtest::PickToleranceScope tolerance(0.25);
+    std::unique_ptr<polyLineS> outer(rect(0, 0, 10, 10));
+    polyLineS* hole = rect(4, 4, 6, 6);
+    ASSERT_TRUE(outer->addContained(hole, true));
+    struct Case
+    {
+        Location point;
+        polyLine* owner;
+        double distance;
+    };
+    const Case cases[] = {
+        {{4.1, 5.0}, hole, 0.1},        // only the hole is near
+        {{9.95, 5.0}, outer.get(), 0.05}, // only the outer edge is near
+        {{2.0, 2.0}, nullptr, 0.0},     // nothing near
+    };
+    for (const Case& c : cases) {
+        FindInfoParameters near(0.25);
+        near.point = c.point;
+        FindInfoResult hit(outer.get());
+        FindInfoQuery query(near, hit);
+        const int32_t found = outer->find(query);
+        if (c.owner == nullptr) {
+            EXPECT_EQ(found, 0);
+            continue;
+        }
+        ASSERT_EQ(found, 1) << c.point.x;
+        ASSERT_NE(hit.hitLine, nullptr);
+        EXPECT_EQ(hit.hitLine->getPolyLine(), c.owner) << c.point.x;
+        EXPECT_NEAR(std::fabs(hit.distance), c.distance, 1e-12);
+        EXPECT_EQ(hit.object, outer.get());
     }
 }

@@ -257,3 +257,81 @@ TEST(CrossingIndex, CountsAsTheFullScan)
     EXPECT_GT(inside, 100);
     EXPECT_EQ(CrossingIndex(std::vector<SegmentGeometry>{}).crossingCount({0, 0}), 0);
 }
+
+TEST(SegmentGeometryTest, PseudoAngleOrdersDirectionsLikeTheirAngles)
+{
+    // Directions all round, every axis and diagonal among them, compared
+    // pairwise against their true angles in [0, 2 pi).
+    std::vector<Location> dirs{{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, -1e-12},
+                               {-1, 1e-12}, {1e-12, 1}, {-1e-12, -1}};
+    for (int k = 0; k < 64; ++k)
+        dirs.push_back({std::cos(0.1 + k * 0.0981), std::sin(0.1 + k * 0.0981)});
+    auto angle = [](const Location& d) {
+        const double a = std::atan2(d.y, d.x);
+        return a < 0.0 ? a + 2.0 * M_PI : a;
+    };
+    for (const Location& a : dirs)
+    {
+        const double pa = pseudoAngle(a.x, a.y);
+        EXPECT_GE(pa, 0.0);
+        EXPECT_LT(pa, 4.0);
+        // Longer or shorter, the same direction has the same key.
+        EXPECT_DOUBLE_EQ(pseudoAngle(3.0 * a.x, 3.0 * a.y), pa);
+        for (const Location& b : dirs)
+        {
+            const double da = angle(a) - angle(b);
+            if (std::fabs(da) < 1e-9)
+                continue;
+            EXPECT_EQ(pa < pseudoAngle(b.x, b.y), da < 0.0) << a.x << "," << a.y << " vs " << b.x << "," << b.y;
+        }
+    }
+    // The tangent at an arc's start runs across its radius, in its sense.
+    const SegmentGeometry ccw = SegmentGeometry::makeArc({1, 0}, {0, 1}, {0, 0}, true);
+    const SegmentGeometry cw = SegmentGeometry::makeArc({1, 0}, {0, -1}, {0, 0}, false);
+    EXPECT_DOUBLE_EQ(pseudoAngle(ccw.tangentAtStart().x, ccw.tangentAtStart().y), 1.0);
+    EXPECT_DOUBLE_EQ(pseudoAngle(cw.tangentAtStart().x, cw.tangentAtStart().y), 3.0);
+}
+
+TEST(DCELWorkMemory, KeptBuffersComeBackEmptyAndRunsRepeatExactly)
+{
+    {
+        DCELWorkVector<int> used(1000, 7);
+        used.push_back(8);
+    }
+    DCELWorkVector<int> next;
+    EXPECT_TRUE(next.empty());
+    DCELWorkVector<int> sized(50);
+    EXPECT_EQ(sized.size(), 50u);
+    for (int v : sized)
+        EXPECT_EQ(v, 0);
+
+    // A subdivision made after a larger one (whose records and arrays are
+    // kept for reuse) and after the memory was let go is the same.
+    std::vector<PolyRegion> large;
+    for (int i = 0; i < 30; ++i)
+        large.push_back(square(i * 0.7, (i % 5) * 0.6, 1.3));
+    auto describe = [](DCEL& d) {
+        d.overlay();
+        std::vector<double> out{static_cast<double>(d.vertexCount()), static_cast<double>(d.edgePairCount())};
+        for (const DCELEdgePair* e : d.edgePairs())
+            out.insert(out.end(), {e->m_pVtx1->loc.x, e->m_pVtx1->loc.y, e->m_pVtx2->loc.x, e->m_pVtx2->loc.y,
+                                   static_cast<double>(e->m_half[0].m_crossing.size()),
+                                   static_cast<double>(e->m_half[0].m_pFaceSet->inside.size()),
+                                   static_cast<double>(e->m_half[1].m_pFaceSet->inside.size())});
+        return out;
+    };
+    const std::vector<PolyRegion> small{square(0, 0, 2), square(1, 1, 2), square(1.5, -0.5, 1)};
+    DCEL first(small);
+    const std::vector<double> expected = describe(first);
+    for (int round = 0; round < 2; ++round)
+    {
+        {
+            DCEL big(large);
+            big.overlay();
+        }
+        if (round == 1)
+            DCEL::releaseWorkingMemory();
+        DCEL again(small);
+        EXPECT_EQ(describe(again), expected) << "round " << round;
+    }
+}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "polygons/DCEL.h"
 #include "polygons/PolyBooleanOps.h"
 #include "polygons/SegmentGeometry.h"
 
@@ -596,5 +597,62 @@ TEST(PolyBooleanOps, RandomRegionsWithArcsAndHolesKeepTheAreaIdentities)
         expectWellFormed(un);
         expectWellFormed(in);
         expectWellFormed(df);
+    }
+}
+
+namespace
+{
+// Every segment of the results, as written out, for exact comparison.
+std::vector<double> flatten(const std::vector<PolyRegion>& regions)
+{
+    std::vector<double> out;
+    auto add = [&out](const PolyOutline& loop) {
+        out.push_back(static_cast<double>(loop.size()));
+        for (const PolySegment& s : loop.segments)
+            out.insert(out.end(), {s.start.x, s.start.y, s.isArc ? 1.0 : 0.0, s.center.x, s.center.y,
+                                   s.ccw ? 1.0 : 0.0, static_cast<double>(s.tag)});
+    };
+    for (const PolyRegion& r : regions)
+    {
+        add(r.outer);
+        for (const PolyOutline& h : r.holes)
+            add(h);
+    }
+    return out;
+}
+}
+
+TEST(PolyBooleanOps, LaterRunsGiveTheSameResultsAsFreshOnes)
+{
+    // The engine keeps its working memory from run to run; a run after
+    // larger ones (memory full of their records) or after the memory was let
+    // go must give exactly what the first run gave.
+    std::vector<PolyRegion> small{rect(0, 0, 4, 4, 1), disc(4, 4, 1.5), frame()};
+    small[2].rotate(std::cos(0.3), std::sin(0.3));
+    std::vector<PolyRegion> large;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(0.0, 40.0);
+    for (int i = 0; i < 60; ++i)
+    {
+        const double x = at(rng), y = at(rng);
+        large.push_back(i % 3 == 0 ? disc(x, y, 2.5) : rect(x, y, x + 5, y + 3, i));
+    }
+
+    const PolyOpResult first = unionPolyLines(small);
+    ASSERT_TRUE(first.ok) << first.message;
+    const std::vector<double> expected = flatten(first.regions);
+    ASSERT_FALSE(expected.empty());
+
+    for (int round = 0; round < 3; ++round)
+    {
+        const PolyOpResult big = unionPolyLines(large);
+        ASSERT_TRUE(big.ok) << big.message;
+        const PolyOpResult cut = subtractPolyLines(large[0], {large[1], large[2], large[3]});
+        ASSERT_TRUE(cut.ok) << cut.message;
+        if (round == 1)
+            DCEL::releaseWorkingMemory();
+        const PolyOpResult again = unionPolyLines(small);
+        ASSERT_TRUE(again.ok) << again.message;
+        EXPECT_EQ(flatten(again.regions), expected) << "round " << round;
     }
 }

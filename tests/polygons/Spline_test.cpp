@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../cad/CadTestSupport.h"
+#include "cad/FindInfo.h"
 #include "cad/Line.h"
 #include "error/Checks.h"
 #include "error/MessagingSystem.h"
@@ -442,7 +444,7 @@ TEST(Spline, CopiesCarryTheSplineLinkedToTheirOwnSegments)
     // outline that keeps the curve.
     p->setKind(3);
     p->setMaterialIndex(12);
-    std::unique_ptr<lobject> forPlan(p->copyForPlanWithHoles());
+    std::unique_ptr<lobject> forPlan(p->copyForPlan());
     auto* planCopy = dynamic_cast<polyLineS2*>(forPlan.get());
     ASSERT_NE(planCopy, nullptr);
     EXPECT_TRUE(planCopy->isSpline());
@@ -680,4 +682,122 @@ TEST(Spline, HandlesGrowWithTheirSegmentsAfterAnOffset)
     EXPECT_TRUE(plain->captureSplineHandles().vectors.empty());
     plain->restoreSplineHandlesScaled(before);
     EXPECT_EQ(plain->getSplinePtr(), nullptr);
+}
+
+// Assigning one outline in spline form to another that has its own spline
+// keeps the spline form, with a copy of the other's curve on this outline's
+// segments; assigning a plain outline drops the form.
+TEST(Spline, AssignmentReplacesTheSplineAndKeepsTheForm)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    auto target = squareSpline();
+    auto source = pathThrough({{0, 0}, {0, 20}, {20, 20}, {20, 0}}, true);
+    source->makeSpline();
+    source->getSplinePtr()->setControlPoint(ownSegments(*source)[1], false, Location(25, 25));
+
+    target->assign(*source);
+    ASSERT_TRUE(target->isSpline());
+    spline* s = target->getSplinePtr();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s, source->getSplinePtr());
+    EXPECT_EQ(s->getOwner(), target.get());
+    const std::vector<Segment2D> a = curveLines(*s);
+    const std::vector<Segment2D> b = curveLines(*source->getSplinePtr());
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        expectNear(a[i].start, b[i].start);
+        expectNear(a[i].endPoint(1), b[i].endPoint(1));
+    }
+    // Writing in spline form needs the spline: the record is complete.
+    const size_t before = MessagingSystem::instance().history().size();
+    recordOf(*target);
+    EXPECT_EQ(MessagingSystem::instance().history().size(), before);
+
+    auto plain = pathThrough({{0, 0}, {0, 5}, {5, 5}}, true);
+    target->assign(*plain);
+    EXPECT_FALSE(target->isSpline());
+    EXPECT_EQ(target->getSplinePtr(), nullptr);
+}
+
+// The segment queries of the drawn shape answer from the curve in spline
+// form and from the own list otherwise; the list access keeps answering the
+// own segments.
+TEST(Spline, DrawnSegmentQueriesAnswerFromTheCurveInSplineForm)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    auto p = pathThrough({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    const std::vector<Line*> own = ownSegments(*p);
+    EXPECT_EQ(p->drawnSegmentCount(), 4);
+    EXPECT_EQ(p->drawnSegmentAt(2), own[2]);
+    EXPECT_EQ(p->firstDrawnSegment(), own.front());
+    EXPECT_EQ(p->lastDrawnSegment(), own.back());
+
+    p->makeSpline();
+    // A handle pulled off the chord makes the curve of that side bend.
+    p->getSplinePtr()->setControlPoint(own[1], false, Location(3, 14));
+    spline& s = *p->getSplinePtr();
+    s.rebuild();
+    const std::vector<Line*> curve = ownSegments(s);
+    ASSERT_GT(curve.size(), own.size());
+    EXPECT_EQ(p->drawnSegmentCount(), s.getSegmentCount());
+    // Callers that only know a polyline get the curve as well.
+    const polyLine& seenAsPolyline = *p;
+    EXPECT_EQ(seenAsPolyline.drawnSegmentCount(), s.getSegmentCount());
+    EXPECT_EQ(seenAsPolyline.lastDrawnSegment(), curve.back());
+    EXPECT_EQ(p->drawnSegmentAt(0), curve.front());
+    EXPECT_EQ(p->drawnSegmentAt(static_cast<int32_t>(curve.size()) - 1), curve.back());
+    EXPECT_EQ(p->drawnSegmentAt(static_cast<int32_t>(curve.size())), nullptr);
+    EXPECT_EQ(p->firstDrawnSegment(), curve.front());
+    EXPECT_EQ(p->lastDrawnSegment(), curve.back());
+    EXPECT_EQ(p->getSegmentCount(), 4);
+    EXPECT_EQ(p->segmentAt(2), own[2]);
+
+    p->convertSplineToSegments();
+    EXPECT_EQ(p->drawnSegmentCount(), p->getSegmentCount());
+    EXPECT_EQ(p->drawnSegmentAt(0), p->segmentAt(0));
+}
+
+// In spline form the curve decides a pick: a point on the curve well away
+// from the control polygon hits (with the curve's distance), a point on the
+// control polygon away from the curve does not.
+TEST(Spline, PickingFollowsTheCurve)
+{
+    ScopedMessageMode quiet(modeLogOnly);
+    const cadtest::PickToleranceScope tolerance(0.1);
+    auto p = pathThrough({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    p->makeSpline();
+    const std::vector<Line*> own = ownSegments(*p);
+    // The top side bulges upward.
+    p->getSplinePtr()->setControlPoint(own[1], false, Location(3.5, 16));
+    p->getSplinePtr()->setControlPoint(own[1], true, Location(6.5, 16));
+    p->getSplinePtr()->rebuild();
+    // The highest point of the curve lies above the middle of the side.
+    double highest = -1e9;
+    Location peak;
+    for (Line* line : ownSegments(*p->getSplinePtr()))
+        if (line->getStart().y > highest) {
+            highest = line->getStart().y;
+            peak = line->getStart();
+        }
+    ASSERT_GT(highest, 11.0);
+
+    auto pick = [&](const Location& point, FindInfoResult& hit) {
+        FindInfoParameters near(0.1);
+        near.point = point;
+        FindInfoQuery query(near, hit);
+        return p->find(query);
+    };
+    FindInfoResult onCurve(p.get());
+    EXPECT_EQ(pick(Location(peak.x, peak.y + 0.05), onCurve), 1);
+    EXPECT_LT(std::fabs(onCurve.distance), 0.1);
+    FindInfoResult onPolygon(p.get());
+    EXPECT_EQ(pick(Location(5.0, 10.0), onPolygon), 0);
+    // Without the spline the control polygon is the outline again.
+    p->convertSplineToSegments();
+    auto square = pathThrough({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+    FindInfoResult plain(square.get());
+    FindInfoParameters near(0.1);
+    near.point = Location(5.0, 10.02);
+    FindInfoQuery query(near, plain);
+    EXPECT_EQ(square->find(query), 1);
 }

@@ -12,6 +12,12 @@
 #include "objectmodel/lobject.h"
 #include "drawing/windContext.h"
 #include "error/NotBuilt.h"
+#include "cad/cadBlockInst.h"
+#include "cad/picture.h"
+#include "document/genPlanInfo.h"
+#include "editing/EditInfo.h"
+#include "geometry/TwoThreeTrans.h"
+#include "geometry/devTrans3.h"
 
 namespace
 {
@@ -495,4 +501,162 @@ TEST_F(ViewPlanTest, aSelectedConversionStaysOutOfTheDocument)
     EXPECT_DOUBLE_EQ(view()._conv2D.getXDev(), saved.getXDev());
     EXPECT_DOUBLE_EQ(view()._conv2D.getAbsScale(), savedScale);
     EXPECT_DOUBLE_EQ(document->getViewTransform().getXDev(), savedWidth);
+}
+
+// ---- plan defaults, document and plan-wide values --------------------------------------------------
+
+TEST_F(ViewPlanTest, planDefaultsAreThePlansOptionBitsAndGiveTheDimensionFlags)
+{
+    genPlanInfoOptionBits bits;
+    bits.set(13);
+    bits.set(40);
+    ASSERT_TRUE(view().setPlanDefaults(bits));
+    // Floors share the plan-wide record: the other floor sees it as well.
+    EXPECT_TRUE(second->testOption(13));
+    EXPECT_EQ(view().getPlanDefaults(), bits);
+    EXPECT_EQ(view().getDimensionFlags(), 0x2000u);
+    bits.set(14);
+    view().setPlanDefaults(bits);
+    EXPECT_EQ(view().getDimensionFlags(), 0x6000u);
+
+    // Without a plan: a zeroed record, nothing handed over.
+    view().setPlan(nullptr);
+    EXPECT_EQ(view().getPlanDefaults(), genPlanInfoOptionBits());
+    EXPECT_EQ(view().getDimensionFlags(), 0u);
+    EXPECT_FALSE(view().setPlanDefaults(bits));
+    EXPECT_TRUE(first->testOption(14));
+}
+
+TEST_F(ViewPlanTest, planWideValuesGoThroughTheDocumentsDefaults)
+{
+    genPlanInfo* gInfo = document->getGenInfo();
+    ASSERT_NE(gInfo, nullptr);
+    view().forwardToGenInfo(7, 123);
+    EXPECT_EQ(gInfo->getDefaultValue(7), 123);
+    EXPECT_EQ(view().queryGenInfo(7), 123);
+    // Outside the table the defaults answer their own "none".
+    EXPECT_EQ(view().queryGenInfo(43), genPlanInfo::noMaterial);
+
+    VadreView& bare = getView(5);
+    EXPECT_NO_THROW(bare.forwardToGenInfo(7, 9));
+    EXPECT_EQ(bare.queryGenInfo(7), 0);
+    EXPECT_EQ(gInfo->getDefaultValue(7), 123);
+}
+
+TEST_F(ViewPlanTest, documentFlagsNeedADocument)
+{
+    EXPECT_FALSE(view().isRoomFixSkipped());
+    document->setRoomFixSkipped(true);
+    EXPECT_TRUE(view().isRoomFixSkipped());
+    // The mode flags are the document's rebuild pipeline's.
+    try {
+        view().queryDocumentMode();
+        ADD_FAILURE() << "the document was not asked";
+    } catch (const NotBuiltError& e) {
+        EXPECT_EQ(e.name(), "Document::getModeFlags");
+    }
+
+    VadreView& bare = getView(5);
+    EXPECT_FALSE(bare.isRoomFixSkipped());
+    EXPECT_THROW(bare.queryDocumentMode(), std::exception);
+}
+
+TEST_F(ViewPlanTest, blockInstancesOfAnotherLayoutPageAreRefused)
+{
+    struct Case
+    {
+        bool layout;
+        int32_t page;
+        bool accepted;
+    };
+    cadBlockInst instance;
+    for (const Case& c : {Case{false, 2, true}, Case{true, 1, true}, Case{true, 0, true}, Case{true, 2, false}}) {
+        document->setIsLayout(c.layout);
+        instance.setLayoutPage(c.page, true);
+        EXPECT_EQ(view().planAcceptsBlock(instance), c.accepted) << "layout " << c.layout << " page " << c.page;
+    }
+    view().setPlan(nullptr);
+    EXPECT_TRUE(view().planAcceptsBlock(instance));
+    document->setIsLayout(false);
+}
+
+// ---- conversions of 2D plans ---------------------------------------------------------------------------
+
+TEST_F(ViewPlanTest, sceneConversionsOfA2DPlanLeaveTheViewsOwn)
+{
+    devTrans own;
+    own.setDeviceSize(400, 300);
+    own.setWindow(DoubleRect(0, 0, 800, 600));
+    // The picture scale follows the view's conversion: inversely to its
+    // scale.
+    devTrans closer = own;
+    closer.fitToExtent(DoubleRect(0, 0, 100, 75));
+    ASSERT_NE(closer.getAbsScale(), own.getAbsScale());
+    view().setConversion2D(closer);
+    const double closeScale = picture::getPictureScale();
+    view().setConversion2D(own);
+    const double ownScale = picture::getPictureScale();
+    EXPECT_NEAR(ownScale * own.getAbsScale(), closeScale * closer.getAbsScale(), 1e-9 * ownScale * own.getAbsScale());
+    EXPECT_NE(ownScale, closeScale);
+
+    // The fallback scene conversion is made from the view's own.
+    const devTrans3& fallback = view().getSceneTrans();
+    devTrans3 fromOwn;
+    fromOwn.matchDevTrans(own);
+    devTrans back;
+    devTrans expectedBack;
+    fallback.toDevTrans(back);
+    fromOwn.toDevTrans(expectedBack);
+    EXPECT_DOUBLE_EQ(back.getAbsScale(), expectedBack.getAbsScale());
+    EXPECT_EQ(&view().getSceneTrans(), &fallback);
+
+    // A 3D conversion handed to a floor goes nowhere.
+    devTrans3 deep;
+    deep.matchDevTrans(own);
+    deep.zoomCamera(2.0);
+    view().setConversion(deep);
+    view().callScene(deep);
+    EXPECT_DOUBLE_EQ(view()._conv2D.getAbsScale(), own.getAbsScale());
+    EXPECT_FALSE(view().isPerspective());
+    EXPECT_EQ(view().getCadDetail(), nullptr);
+
+    // Taking a scene's conversion makes its 2D equivalent the view's.
+    devTrans expected;
+    deep.toDevTrans(expected);
+    view().takeSceneConversion(deep);
+    EXPECT_DOUBLE_EQ(view()._conv2D.getAbsScale(), expected.getAbsScale());
+    ASSERT_NE(expected.getAbsScale(), own.getAbsScale());
+
+    TwoThreeTrans record;
+    view().getTwoThreeTrans(record);
+    EXPECT_EQ(record.defTrans, &view()._conv2D);
+    EXPECT_EQ(record.t2d, &view()._conv2D);
+    EXPECT_EQ(record.t3d, nullptr);
+    EXPECT_TRUE(record.is2D());
+}
+
+// ---- views without a plan window -----------------------------------------------------------------------
+
+TEST_F(ViewPlanTest, withoutAPlanWindowTheEditingAccessorsAnswerNothing)
+{
+    EXPECT_FALSE(view().isPlanWindow());
+    EXPECT_EQ(view().getBase3DWindow(), nullptr);
+    EXPECT_EQ(view().getEditingOverlay(), nullptr);
+    EXPECT_EQ(view().getEditMode(), -1);
+    EXPECT_EQ(view().getCurrentEdit(), nullptr);
+    EXPECT_EQ(view().getMoveEdit(), nullptr);
+    EXPECT_EQ(view().setEditMode(359), nullptr);
+    EXPECT_FALSE(view().selectTool(359, true));
+    EXPECT_EQ(view().refreshToolState(false, false), nullptr);
+    EXPECT_NO_THROW(view().afterOpen());
+
+    // The shared stack is made empty again on every call.
+    EditInfo& shared = view().getEditInfo();
+    shared.setTopMode(401);
+    EXPECT_EQ(shared.getTopMode(), 401);
+    EditInfo& again = view().getEditInfo();
+    EXPECT_EQ(&again, &shared);
+    EXPECT_EQ(again.getTopMode(), -1);
+    EXPECT_EQ(again.levelCount(), 1u);
+    EXPECT_EQ(again.getActiveEdit(), nullptr);
 }
