@@ -140,7 +140,7 @@ LengthFormat picture::makeDefaultLengthFormat() const
     if (metricUnits != 0)
         return displayLengthFormat(0);
     LengthFormat format = displayLengthFormat(1);
-    format.primaryUnit = "'";
+    format.primaryUnit.assign(1, '\'');
     format.secondaryUnit = (mOptions & 2) != 0 ? std::string() : std::string("\"");
     format.twoUnits = (mOptions & 2) == 0;
     format.denominator = 16;
