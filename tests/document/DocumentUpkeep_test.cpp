@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NotBuiltName.h"
 #include "Platform/frameBox.h"
 #include "Text/fontObj.h"
 #include "cad/Line.h"
@@ -21,18 +22,7 @@
 
 namespace
 {
-// The name of the missing piece an operation stopped at ("" when it ran
-// to the end).
-template <class Operation>
-std::string stopsAt(Operation operation)
-{
-    try {
-        operation();
-    } catch (const NotBuiltError& missing) {
-        return missing.name();
-    }
-    return "";
-}
+using qvtest::stopsAt;
 
 // A CAD object of a chosen type id that is no arrow.
 class PlainCadObject : public CADObject

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NotBuiltName.h"
 #include "cad/Line.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
@@ -590,17 +591,7 @@ std::vector<plan*> floorsOf(const Document& document)
     return floors;
 }
 
-// The name of the missing piece an operation stopped at.
-template <class Operation>
-std::string stopsAt(Operation operation)
-{
-    try {
-        operation();
-    } catch (const NotBuiltError& missing) {
-        return missing.what();
-    }
-    return "(ran to the end)";
-}
+using qvtest::stopsAt;
 
 bool codeWasReported(const qvtest::DiagnosticsCapture& capture, int32_t code)
 {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/NotBuiltName.h"
 #include "cad/picture.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
@@ -883,15 +884,7 @@ public:
     std::vector<plan*> floors;
 };
 
-std::string notBuiltName(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const NotBuiltError& error) {
-        return error.name();
-    }
-    return "";
-}
+using qvtest::stopsAt;
 } // namespace
 
 TEST(PlanCoreHeights, StoredFractionsBecomeLengths)
@@ -951,7 +944,7 @@ TEST(PlanCoreHeights, ChangesAreCarriedToTheNeighbouringFloors)
     first.getRoomParams().thirdHeight = 32;
 
     // Raising floor 1's base by 2 raises floor 0's ceiling with it.
-    EXPECT_EQ(notBuiltName([&] { first.changeFloorElevation(98.0); }), "");
+    EXPECT_EQ(stopsAt([&] { first.changeFloorElevation(98.0); }), "");
     // The restack then puts floor 1 back on the ground; the room heights
     // follow next.
     EXPECT_EQ(first.getRoomParams().floorElevation, 0);
@@ -959,13 +952,13 @@ TEST(PlanCoreHeights, ChangesAreCarriedToTheNeighbouringFloors)
     EXPECT_EQ(ground.getRoomParams().thirdHeight, 64) << "floor 1's third height moved by the change";
 
     // Raising floor 0's ceiling by 2 more lifts floor 1's base.
-    EXPECT_EQ(notBuiltName([&] { ground.changeCeilingElevation(100.0); }), "room::roomsOf");
+    EXPECT_EQ(stopsAt([&] { ground.changeCeilingElevation(100.0); }), "room::roomsOf");
     EXPECT_EQ(ground.getCeilingElevation(), 100.0);
     EXPECT_EQ(first.getRoomParams().floorElevation, 0);
     EXPECT_EQ(ground.getRoomParams().thirdHeight, 96);
 
     // The top floor changes no other floor.
-    EXPECT_EQ(notBuiltName([&] { first.changeCeilingElevation(300.0); }), "");
+    EXPECT_EQ(stopsAt([&] { first.changeCeilingElevation(300.0); }), "");
     EXPECT_EQ(ground.getCeilingElevation(), 100.0);
     EXPECT_EQ(first.getCeilingElevation(), 300.0);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/NotBuiltName.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -52,17 +53,7 @@ bool assertionReported(size_t before, const std::string& condition)
     return false;
 }
 
-// The name of the missing piece the call stopped at.
-template <typename F>
-std::string stopsAt(F&& call)
-{
-    try {
-        call();
-    } catch (const NotBuiltError& error) {
-        return error.name();
-    }
-    return "(ran through)";
-}
+using qvtest::stopsAt;
 } // namespace
 
 TEST(MaterialsInterface, AnObjectWithoutRowsAnswersTheDefaults)
